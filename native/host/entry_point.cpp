@@ -1,0 +1,35 @@
+// The one entry FileMaker calls for every plug-in message.
+#include "host_state.h"
+#include "messages.h"
+
+#if defined(_WIN32)
+#define HOST_EXPORT extern "C" __declspec(dllexport)
+#else
+#define HOST_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
+
+HOST_EXPORT void FM_CALL FMExternCallProc(FMCallBlock *block) {
+  if (block == nullptr) {
+    return;
+  }
+  host::state().callBlock = block;
+  switch (block->message) {
+  case kFMXT_Init:
+    host::handleInit(*block);
+    break;
+  case kFMXT_Idle:
+    host::handleIdle(*block);
+    break;
+  case kFMXT_Shutdown:
+    host::handleShutdown(*block);
+    break;
+  case kFMXT_DoAppPreferences:
+    host::handlePreferences(*block);
+    break;
+  case kFMXT_GetString:
+    host::handleGetString(*block);
+    break;
+  default:
+    break;
+  }
+}

@@ -1,0 +1,10 @@
+#include "host_state.h"
+
+namespace host {
+
+HostState &state() {
+  static HostState instance;
+  return instance;
+}
+
+} // namespace host

@@ -1,0 +1,60 @@
+// The operating-system seam of the native host. Everything the host needs of
+// the operating system goes through here; platform_posix.cpp and
+// platform_win32.cpp implement it. Texts are UTF-8 on this side of the seam.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// Separator between folders of a path, and between entries of PATH.
+extern const char kPathSeparator;
+extern const char kPathListSeparator;
+
+// ---- environment ----
+std::optional<std::string> getEnv(const char *name);
+void setEnv(const char *name, const std::string &value);
+
+// ---- registry (HKEY_LOCAL_MACHINE) ----
+class RegistryKey {
+public:
+  virtual ~RegistryKey() = default;
+  // A subkey of this key, or null when it cannot be opened.
+  virtual std::unique_ptr<RegistryKey> openSubKey(const std::string &name) const = 0;
+  // A string value (plain or expandable, taken unexpanded) stored with its
+  // terminator in at most 260 UTF-16 units; anything else is unreadable.
+  virtual std::optional<std::string> readString(const std::string &name) const = 0;
+};
+std::unique_ptr<RegistryKey> openMachineKey(const std::string &path);
+
+// ---- dynamic libraries ----
+using LibraryHandle = void *;
+LibraryHandle loadLibrary(const std::string &path);
+void freeLibrary(LibraryHandle library);
+void *findSymbol(LibraryHandle library, const char *name);
+
+// Full path of the module whose handle FileMaker passes as the instance id.
+std::optional<std::string> modulePath(intptr_t instanceID);
+
+// ---- user interface ----
+// A modal message box with no owner, no caption and one OK button.
+void messageBox(const std::string &text);
+// The debugger's output channel.
+void debugOutput(const std::string &text);
+
+// ---- files and time ----
+bool fileExists(const std::string &path); // a file or a folder
+void createDirectory(const std::string &path); // one level; failure ignored
+// Opens for appending in text mode, shared for reading and writing by others.
+FILE *openAppendShared(const std::string &path);
+bool removeFile(const std::string &path);
+// Current local time in ctime form without the trailing line break.
+std::string localTimeText();
+// Whether a C stream has a usable file descriptor (a console or a file).
+bool streamHasDescriptor(FILE *stream);
+
+} // namespace platform

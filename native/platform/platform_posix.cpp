@@ -1,0 +1,246 @@
+// Linux side of the operating-system seam. The registry is a text file named
+// by QUILLET_REGISTRY (tests write it to steer every path); without it, a
+// default view points at the installed JDK.
+#include "platform.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <link.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace platform {
+
+const char kPathSeparator = '/';
+const char kPathListSeparator = ':';
+
+std::optional<std::string> getEnv(const char *name) {
+  const char *value = std::getenv(name);
+  if (value == nullptr) {
+    return std::nullopt;
+  }
+  return std::string(value);
+}
+
+void setEnv(const char *name, const std::string &value) { ::setenv(name, value.c_str(), 1); }
+
+// ---- registry ----
+namespace {
+
+constexpr size_t kMaxRegistryStringUnits = 260; // including the terminator
+
+struct RegistryEntry {
+  std::string type; // "sz", "expand_sz", "dword", ...
+  std::string data;
+};
+// key path (lower case, backslash separated) -> value name -> entry
+using RegistryView = std::map<std::string, std::map<std::string, RegistryEntry>>;
+
+std::string lowerAscii(std::string text) {
+  for (char &c : text) {
+    if (c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    }
+  }
+  return text;
+}
+
+size_t utf16Units(const std::string &utf8) {
+  size_t units = 0;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    auto byte = static_cast<unsigned char>(utf8[i]);
+    if ((byte & 0xC0) != 0x80) {
+      units += byte >= 0xF0 ? 2 : 1;
+    }
+  }
+  return units;
+}
+
+RegistryView defaultView() {
+  std::string javaHome = getEnv("JAVA_HOME").value_or("/usr/lib/jvm/default-java");
+  while (javaHome.size() > 1 && javaHome.back() == '/') {
+    javaHome.pop_back();
+  }
+  RegistryView view;
+  const std::string jre = "software\\javasoft\\java runtime environment";
+  view[jre]["CurrentVersion"] = {"sz", "default"};
+  view[jre + "\\default"]["JavaHome"] = {"sz", javaHome};
+  view[jre + "\\default"]["RuntimeLib"] = {"sz", javaHome + "/lib/server/libjvm.so"};
+  view["software\\microsoft\\windows\\currentversion\\explorer\\shell folders"]["Common AppData"] =
+      {"sz", "/var/lib"};
+  return view;
+}
+
+// File format: "[Key\Path]" lines open a key; "Name=type:data" lines add values.
+RegistryView readView(const std::string &path) {
+  RegistryView view;
+  std::ifstream in(path);
+  std::string line;
+  std::string current;
+  bool inKey = false;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') {
+      line.pop_back();
+    }
+    if (line.empty() || line[0] == '#' || line[0] == ';') {
+      continue;
+    }
+    if (line.front() == '[' && line.back() == ']') {
+      current = lowerAscii(line.substr(1, line.size() - 2));
+      view[current];
+      inKey = true;
+      continue;
+    }
+    size_t equals = line.find('=');
+    if (!inKey || equals == std::string::npos) {
+      continue;
+    }
+    std::string name = line.substr(0, equals);
+    std::string rest = line.substr(equals + 1);
+    size_t colon = rest.find(':');
+    if (colon == std::string::npos) {
+      view[current][name] = {"sz", rest};
+    } else {
+      view[current][name] = {lowerAscii(rest.substr(0, colon)), rest.substr(colon + 1)};
+    }
+  }
+  return view;
+}
+
+class FileRegistryKey final : public RegistryKey {
+public:
+  FileRegistryKey(std::shared_ptr<const RegistryView> view, std::string path)
+      : view_(std::move(view)), path_(std::move(path)) {}
+
+  std::unique_ptr<RegistryKey> openSubKey(const std::string &name) const override {
+    std::string path = path_ + "\\" + lowerAscii(name);
+    if (name.empty() || view_->find(path) == view_->end()) {
+      return nullptr;
+    }
+    return std::make_unique<FileRegistryKey>(view_, path);
+  }
+
+  std::optional<std::string> readString(const std::string &name) const override {
+    const auto &values = view_->at(path_);
+    for (const auto &[valueName, entry] : values) {
+      if (lowerAscii(valueName) != lowerAscii(name)) {
+        continue;
+      }
+      if (entry.type != "sz" && entry.type != "expand_sz") {
+        return std::nullopt;
+      }
+      if (utf16Units(entry.data) + 1 > kMaxRegistryStringUnits) {
+        return std::nullopt;
+      }
+      return entry.data;
+    }
+    return std::nullopt;
+  }
+
+private:
+  std::shared_ptr<const RegistryView> view_;
+  std::string path_;
+};
+
+} // namespace
+
+std::unique_ptr<RegistryKey> openMachineKey(const std::string &path) {
+  auto file = getEnv("QUILLET_REGISTRY");
+  auto view = std::make_shared<const RegistryView>(file ? readView(*file) : defaultView());
+  std::string key = lowerAscii(path);
+  if (view->find(key) == view->end()) {
+    return nullptr;
+  }
+  return std::make_unique<FileRegistryKey>(view, key);
+}
+
+// ---- dynamic libraries ----
+LibraryHandle loadLibrary(const std::string &path) {
+  return ::dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE); // a running VM must never lose its library
+}
+
+void freeLibrary(LibraryHandle library) {
+  if (library != nullptr) {
+    ::dlclose(library);
+  }
+}
+
+void *findSymbol(LibraryHandle library, const char *name) {
+  if (library == nullptr) {
+    return nullptr;
+  }
+  return ::dlsym(library, name);
+}
+
+std::optional<std::string> modulePath(intptr_t instanceID) {
+  if (instanceID == 0) {
+    return std::nullopt;
+  }
+  struct link_map *map = nullptr;
+  if (::dlinfo(reinterpret_cast<void *>(instanceID), RTLD_DI_LINKMAP, &map) != 0 ||
+      map == nullptr || map->l_name == nullptr || map->l_name[0] == '\0') {
+    return std::nullopt;
+  }
+  char *resolved = ::realpath(map->l_name, nullptr);
+  if (resolved == nullptr) {
+    return std::string(map->l_name);
+  }
+  std::string path(resolved);
+  std::free(resolved);
+  return path;
+}
+
+// ---- user interface ----
+void messageBox(const std::string &text) {
+  std::fprintf(stderr, "message box: %s\n", text.c_str());
+  std::fflush(stderr);
+  // The FileMaker stand-in, when present in the process, records the boxes.
+  using Hook = void (*)(const char *);
+  if (auto hook = reinterpret_cast<Hook>(::dlsym(RTLD_DEFAULT, "fmhost_message_box_hook"))) {
+    hook(text.c_str());
+  }
+}
+
+void debugOutput(const std::string &text) {
+  std::fputs(text.c_str(), stderr);
+  std::fflush(stderr);
+}
+
+// ---- files and time ----
+bool fileExists(const std::string &path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0;
+}
+
+void createDirectory(const std::string &path) { ::mkdir(path.c_str(), 0755); }
+
+FILE *openAppendShared(const std::string &path) { return std::fopen(path.c_str(), "a"); }
+
+bool removeFile(const std::string &path) { return std::remove(path.c_str()) == 0; }
+
+std::string localTimeText() {
+  std::time_t now = std::time(nullptr);
+  std::tm local {};
+  ::localtime_r(&now, &local);
+  char buffer[64];
+  // The ctime form: "Wed Jun 30 21:49:08 1993".
+  size_t length = std::strftime(buffer, sizeof buffer, "%a %b %e %H:%M:%S %Y", &local);
+  return std::string(buffer, length);
+}
+
+bool streamHasDescriptor(FILE *stream) {
+  if (stream == nullptr) {
+    return false;
+  }
+  int descriptor = ::fileno(stream);
+  return descriptor >= 0 && ::fcntl(descriptor, F_GETFD) != -1;
+}
+
+} // namespace platform

@@ -1,0 +1,35 @@
+// The option list a new VM is created with, decided by the marker files in the
+// maker's machine-wide data folder.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vm {
+
+struct MarkerFiles {
+  bool debug = false;
+  bool profile = false;
+  bool headless = false;
+  std::optional<std::string> memorySize; // first line of "memorysize", when readable
+};
+
+struct VmOption {
+  std::string text;
+  bool printHook = false; // the "vfprintf" option, whose extra information is the hook
+};
+
+// Reads the markers from the folder (ending in a separator), logging each one found.
+MarkerFiles readMarkerFiles(const std::string &folder);
+
+// The maker's folder in the machine-wide application data folder, or nothing.
+std::optional<std::string> markerFolder();
+
+// Builds the list and logs the lines that go with the options it adds.
+// The default heap size comes before a configured one, so the configured one
+// wins; the extension-folder option only reaches runtimes that accept it (8 and older).
+std::vector<VmOption> buildVmOptions(const MarkerFiles &markers, bool headless, int debuggerPort,
+                                     const std::string &libDirectory, int runtimeMajorVersion);
+
+} // namespace vm

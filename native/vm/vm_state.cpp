@@ -1,0 +1,16 @@
+#include "vm_state.h"
+
+namespace vm {
+
+VmState &state() {
+  static VmState instance;
+  return instance;
+}
+
+std::string runtimeErrorText(int errorNumber) {
+  return "Ternwick plugins require Java 1.5 or later, which is not installed on this computer. "
+         "Download it from https://www.java.com/download/ (error " +
+         std::to_string(errorNumber) + ")";
+}
+
+} // namespace vm

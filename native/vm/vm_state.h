@@ -1,0 +1,29 @@
+// What the host holds of the Java runtime and its VM, process-wide. Written
+// on FileMaker's thread during init and shutdown, read by every entry.
+#pragma once
+
+#include "platform.h"
+
+#include <jni.h>
+
+#include <optional>
+#include <string>
+
+namespace vm {
+
+struct VmState {
+  platform::LibraryHandle runtimeLibrary = nullptr;
+  std::string libDirectory;         // the runtime's lib folder, for the VM options
+  int runtimeMajorVersion = 0;      // 0 when it cannot be told
+  JavaVM *javaVM = nullptr;
+  jobject pluginClassLoader = nullptr; // kept for the whole process
+  jclass bridgeClass = nullptr;
+  jobject bridgeInstance = nullptr;
+};
+
+VmState &state();
+
+// The text shown when no Java runtime can be used.
+std::string runtimeErrorText(int errorNumber);
+
+} // namespace vm

@@ -1,0 +1,96 @@
+#include "host_state.h"
+#include "log.h"
+#include "messages.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+
+using namespace testing_support;
+
+namespace {
+
+TEST(Log, LinesCarryTheTimePrefixAndGoToMiscellaneousBeforeTheTypeIsKnown) {
+  IsolatedEnvironment env;
+  host::log("hello %d\n", 7);
+  host::log("second\n");
+  std::vector<std::string> fileLines = lines(readFile(env.profileLogFolder() + "miscellaneous.log"));
+  ASSERT_EQ(fileLines.size(), 2u);
+  std::regex line(R"(\(C\+\+ [A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9]\d \d\d:\d\d:\d\d \d{4}\) hello 7)");
+  EXPECT_TRUE(std::regex_match(fileLines[0], line)) << fileLines[0];
+  EXPECT_FALSE(host::currentLogPath()) << "the miscellaneous path serves one line only";
+
+  // Every line while the type is unknown works the path out again.
+  std::vector<std::string> temporary = messages(readFile(env.temporaryLog()));
+  const std::string writing = "Writing to log file at " + env.profileLogFolder() + "miscellaneous.log";
+  ASSERT_EQ(temporary.size(), 4u);
+  EXPECT_TRUE(std::regex_match(temporary[0], std::regex(R"(---Started temp log at .{24} for Unknown / Unknown---)")))
+      << temporary[0];
+  EXPECT_EQ(temporary[1], writing);
+  EXPECT_EQ(temporary[3], writing);
+}
+
+TEST(Log, PluginLogPathFollowsTheApplicationType) {
+  IsolatedEnvironment env;
+  host::applyApplicationType(1);
+  host::log("one\n");
+  host::log("two\n");
+  EXPECT_EQ(host::currentLogPath(), env.profileLogFolder() + "TwPlugins_FMPro.log");
+  EXPECT_EQ(messages(readFile(env.profileLogFolder() + "TwPlugins_FMPro.log")),
+            (std::vector<std::string>{"one", "two"}));
+  // The path was worked out once: one header and one "Writing" line.
+  EXPECT_EQ(lines(readFile(env.temporaryLog())).size(), 2u);
+}
+
+TEST(Log, ServerFolderWithoutUserName) {
+  IsolatedEnvironment env;
+  ::unsetenv("USERNAME");
+  EXPECT_EQ(host::logFolder(), "/opt/FileMaker/FileMaker Server//Logs/");
+  std::string serverHome = env.root() + "/fms";
+  std::filesystem::create_directories(serverHome);
+  ::setenv("FMS_HOME", serverHome.c_str(), 1);
+  host::applyApplicationType(3);
+  host::log("server line\n");
+  EXPECT_EQ(messages(readFile(serverHome + "/Logs/TwPlugins_Server.log")), std::vector<std::string>{"server line"});
+}
+
+TEST(Log, TemporaryFolderDefaultsAndUnsetTemp) {
+  IsolatedEnvironment env;
+  ::unsetenv("TEMP");
+  EXPECT_EQ(host::temporaryLogPath(), "/tmp/Twtemp.log");
+}
+
+TEST(Log, MessageWithoutLineFeedSharesItsLineWithTheNext) {
+  IsolatedEnvironment env;
+  host::applyApplicationType(1);
+  host::log("first half: ");
+  host::log("%s\n", "rest with 100% kept");
+  std::vector<std::string> fileLines = lines(readFile(env.profileLogFolder() + "TwPlugins_FMPro.log"));
+  ASSERT_EQ(fileLines.size(), 1u);
+  EXPECT_TRUE(std::regex_match(fileLines[0], std::regex(R"(\(C\+\+ .{24}\) first half: \(C\+\+ .{24}\) rest with 100% kept)")))
+      << fileLines[0];
+}
+
+TEST(Log, RemovedLogIsCreatedAgainAndUnopenableLogIsReported) {
+  IsolatedEnvironment env;
+  host::applyApplicationType(1);
+  host::log("a\n");
+  std::filesystem::remove(env.profileLogFolder() + "TwPlugins_FMPro.log");
+  host::log("b\n");
+  EXPECT_EQ(messages(readFile(env.profileLogFolder() + "TwPlugins_FMPro.log")), std::vector<std::string>{"b"});
+
+  // A folder where the file should be: the line is lost, reported, and the path forgotten.
+  std::filesystem::remove(env.profileLogFolder() + "TwPlugins_FMPro.log");
+  std::filesystem::create_directory(env.profileLogFolder() + "TwPlugins_FMPro.log");
+  host::forgetLogPath();
+  host::log("c\n");
+  EXPECT_FALSE(host::currentLogPath());
+  std::vector<std::string> temporary = messages(readFile(env.temporaryLog()));
+  EXPECT_TRUE(std::regex_match(temporary.back(), std::regex(R"(Could not open log file at .*TwPlugins_FMPro\.log because of error code \d+)")))
+      << temporary.back();
+}
+
+} // namespace

@@ -1,0 +1,100 @@
+#include "test_support.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+
+namespace testing_support {
+
+IsolatedEnvironment::IsolatedEnvironment() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "hosttest-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    throw std::runtime_error("mkdtemp failed");
+  }
+  root_ = pattern;
+  std::filesystem::create_directories(root_ + "/profile");
+  std::filesystem::create_directories(root_ + "/temp");
+  ::setenv("USERNAME", "tester", 1);
+  ::setenv("USERPROFILE", (root_ + "/profile").c_str(), 1);
+  ::setenv("TEMP", (root_ + "/temp").c_str(), 1);
+  ::unsetenv("FMS_HOME");
+  ::unsetenv("com.kivro.didinit");
+  writeRegistry("");
+  ::setenv("QUILLET_REGISTRY", (root_ + "/registry").c_str(), 1);
+}
+
+IsolatedEnvironment::~IsolatedEnvironment() {
+  std::error_code ignored;
+  std::filesystem::remove_all(root_, ignored);
+}
+
+void IsolatedEnvironment::writeRegistry(const std::string &text) const {
+  writeFile(root_ + "/registry", text);
+}
+
+std::string readFile(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+void writeFile(const std::string &path, const std::string &bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+std::vector<std::string> lines(const std::string &text) {
+  std::vector<std::string> result;
+  std::stringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    result.push_back(line);
+  }
+  return result;
+}
+
+std::vector<std::string> messages(const std::string &logText) {
+  static const std::regex prefix(R"(\(C\+\+ [A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9]\d \d\d:\d\d:\d\d \d{4}\) )");
+  std::vector<std::string> result;
+  for (const std::string &line : lines(logText)) {
+    result.push_back(std::regex_replace(line, prefix, ""));
+  }
+  return result;
+}
+
+std::string makeZip(const std::vector<std::pair<std::string, std::string>> &entries) {
+  char name[] = "/tmp/hostzip-XXXXXX";
+  int descriptor = ::mkstemp(name);
+  ::close(descriptor);
+  zipFile zip = zipOpen(name, APPEND_STATUS_CREATE);
+  for (const auto &[entry, data] : entries) {
+    zip_fileinfo info{};
+    zipOpenNewFileInZip(zip, entry.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                        Z_DEFAULT_COMPRESSION);
+    zipWriteInFileInZip(zip, data.data(), static_cast<unsigned>(data.size()));
+    zipCloseFileInZip(zip);
+  }
+  zipClose(zip, nullptr);
+  std::string bytes = readFile(name);
+  ::unlink(name);
+  return bytes;
+}
+
+void *loadPluginFile(const std::string &path, const std::string &payload) {
+  writeFile(path, readFile(TINY_MODULE_PATH) + payload);
+  void *handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) {
+    throw std::runtime_error(std::string("dlopen failed: ") + ::dlerror());
+  }
+  return handle;
+}
+
+} // namespace testing_support

@@ -1,0 +1,38 @@
+// Shared helpers of the native host tests: a private folder with the
+// environment pointed into it, log reading, and plug-in files built on the fly.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace testing_support {
+
+// A fresh folder; USERNAME, USERPROFILE, TEMP and QUILLET_REGISTRY point
+// into it (an empty registry: no Java runtime) and FMS_HOME is unset.
+class IsolatedEnvironment {
+public:
+  IsolatedEnvironment();
+  ~IsolatedEnvironment();
+  const std::string &root() const { return root_; }
+  std::string profileLogFolder() const { return root_ + "/profile/Ternwick/"; }
+  std::string temporaryLog() const { return root_ + "/temp/Twtemp.log"; }
+  void writeRegistry(const std::string &text) const;
+
+private:
+  std::string root_;
+};
+
+std::string readFile(const std::string &path);
+void writeFile(const std::string &path, const std::string &bytes);
+std::vector<std::string> lines(const std::string &text);
+// Lines without their "(C++ <time>) " prefix.
+std::vector<std::string> messages(const std::string &logText);
+
+// A ZIP archive holding the given entries, in order, deflated.
+std::string makeZip(const std::vector<std::pair<std::string, std::string>> &entries);
+
+// A loadable module with `payload` appended; returns its dlopen handle.
+void *loadPluginFile(const std::string &path, const std::string &payload);
+
+} // namespace testing_support

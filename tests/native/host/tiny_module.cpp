@@ -1,0 +1,1 @@
+extern "C" int tiny_module_marker() { return 42; }
