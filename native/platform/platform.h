@@ -43,6 +43,8 @@ std::optional<std::string> modulePath(intptr_t instanceID);
 // ---- user interface ----
 // A modal message box with no owner, no caption and one OK button.
 void messageBox(const std::string &text);
+// The window in front of all others, or 0.
+intptr_t foregroundWindow();
 // The debugger's output channel.
 void debugOutput(const std::string &text);
 

@@ -208,6 +208,8 @@ void messageBox(const std::string &text) {
   }
 }
 
+intptr_t foregroundWindow() { return 0; } // no windows of our own here
+
 void debugOutput(const std::string &text) {
   std::fputs(text.c_str(), stderr);
   std::fflush(stderr);

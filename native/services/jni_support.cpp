@@ -1,0 +1,74 @@
+#include "jni_support.h"
+
+#include "bridge.h"
+
+namespace services {
+
+void assignString(JNIEnv *env, FMText *text, jstring string) {
+  jsize length = string != nullptr ? env->GetStringLength(string) : 0;
+  std::u16string units(static_cast<size_t>(length), u'\0');
+  if (length > 0) {
+    env->GetStringRegion(string, 0, length, reinterpret_cast<jchar *>(units.data()));
+  }
+  // FileMaker takes the text up to its first zero unit.
+  FM_Text_AssignUnicode(text, reinterpret_cast<const FMUniChar *>(units.c_str()));
+}
+
+ScopedText::ScopedText(JNIEnv *env, jstring string) : text_(FM_Text_Constructor1()) {
+  assignString(env, text_, string);
+}
+
+ScopedText::~ScopedText() { FM_Text_Delete(text_); }
+
+uint32_t quadCharCode(JNIEnv *env, jstring string) {
+  uint32_t code = 0;
+  if (string == nullptr) {
+    return code;
+  }
+  const char *chars = env->GetStringUTFChars(string, nullptr);
+  if (chars == nullptr) {
+    return code;
+  }
+  for (int i = 0; i < 4; ++i) {
+    unsigned char byte = chars[i] == '\0' ? 0 : static_cast<unsigned char>(chars[i]);
+    code = (code << 8) | byte;
+    if (chars[i] == '\0') {
+      for (int rest = i + 1; rest < 4; ++rest) {
+        code <<= 8;
+      }
+      break;
+    }
+  }
+  env->ReleaseStringUTFChars(string, chars);
+  return code;
+}
+
+bool clearAndLogPendingException(JNIEnv *env) { return vm::clearAndLogException(env); }
+
+NativeObjectLists &nativeObjects() {
+  static NativeObjectLists lists;
+  return lists;
+}
+
+void clearNativeObjects() {
+  NativeObjectLists &lists = nativeObjects();
+  // Each list from its last element to its first, in this order of lists.
+  while (!lists.texts.empty()) {
+    FM_Text_Delete(lists.texts.back());
+    lists.texts.pop_back();
+  }
+  while (!lists.binaries.empty()) {
+    FM_BinaryData_Delete(lists.binaries.back());
+    lists.binaries.pop_back();
+  }
+  while (!lists.data.empty()) {
+    FM_Data_Delete(lists.data.back());
+    lists.data.pop_back();
+  }
+  while (!lists.styles.empty()) {
+    FM_CharacterStyle_Delete(lists.styles.back());
+    lists.styles.pop_back();
+  }
+}
+
+} // namespace services

@@ -1,0 +1,98 @@
+// PluginBridge natives: registering FileMaker functions, the one callback
+// FileMaker calls for all of them, and freeing what natives made for a call.
+#include "bridge.h"
+#include "jni_support.h"
+#include "log.h"
+#include "platform.h"
+#include "vm_startup.h"
+#include "window_state.h"
+
+namespace services {
+namespace {
+
+jmethodID g_doFunction = nullptr;
+
+FMQuadChar *pluginIdCode(JNIEnv *env, jstring pluginId) {
+  uint32_t code = quadCharCode(env, pluginId);
+  return FM_QuadChar_Constructor2(static_cast<char>(code >> 24), static_cast<char>(code >> 16),
+                                  static_cast<char>(code >> 8), static_cast<char>(code));
+}
+
+// The error FileMaker sees when the call cannot reach the hosted side at all.
+constexpr FMError kNoBridge = -1;
+
+FMError FM_CALL functionCallback(int16_t functionId, const FMExprEnv *environment,
+                                 const FMDataVect *arguments, FMData *result) {
+  WindowState &windows = windowState();
+  if (windows.threadWindowRef == 0) {
+    windows.threadWindowRef = platform::foregroundWindow();
+  }
+  vm::VmEntry entry = vm::findOrCreateVM();
+  JNIEnv *env = entry.env;
+  jclass bridgeClass = env != nullptr ? vm::bridgeClass(env) : nullptr;
+  jobject bridge = bridgeClass != nullptr ? vm::bridgeInstance(env) : nullptr;
+  if (bridge != nullptr && g_doFunction == nullptr) {
+    g_doFunction = env->GetMethodID(bridgeClass, "doFunction", "(S[JJZJJ)S");
+    clearAndLogPendingException(env);
+  }
+  if (bridge == nullptr || g_doFunction == nullptr) {
+    host::log("Function %d could not reach the plug-in: no Java VM or bridge\n", functionId);
+    if (entry.attachedOrCreated) {
+      vm::detachCurrentThread();
+    }
+    return kNoBridge;
+  }
+
+  const uint32_t count = FM_DataVect_Size(arguments);
+  jlongArray handles = env->NewLongArray(static_cast<jsize>(count));
+  for (uint32_t i = 0; handles != nullptr && i < count; ++i) {
+    jlong handle = toHandle(FM_DataVect_At(arguments, i));
+    env->SetLongArrayRegion(handles, static_cast<jsize>(i), 1, &handle);
+    clearAndLogPendingException(env);
+  }
+  jshort answer = env->CallShortMethod(bridge, g_doFunction, static_cast<jshort>(functionId), handles,
+                                       toHandle(result), JNI_FALSE, jlong{0}, toHandle(environment));
+  if (clearAndLogPendingException(env)) {
+    host::log("An error did occur when calling the Java doFunction method\n");
+  }
+  if (handles != nullptr) {
+    env->DeleteLocalRef(handles);
+  }
+  clearAndLogPendingException(env);
+  if (entry.attachedOrCreated) {
+    vm::detachCurrentThread();
+  }
+  return answer;
+}
+
+} // namespace
+} // namespace services
+
+using namespace services;
+
+PLINTH_NATIVE void JNICALL Java_com_kivro_plinth_PluginBridge__1registerFunction(
+    JNIEnv *env, jobject, jstring pluginId, jshort functionId, jstring name, jstring prototype,
+    jint minArgs, jint maxArgs, jint flags) {
+  FMQuadChar *id = pluginIdCode(env, pluginId);
+  FMText *nameText = FM_Text_Constructor1();
+  assignString(env, nameText, name);
+  FMText *prototypeText = FM_Text_Constructor1();
+  assignString(env, prototypeText, prototype);
+  FM_ExprEnv_RegisterExternalFunction(id, functionId, nameText, prototypeText, minArgs, maxArgs,
+                                      static_cast<uint32_t>(flags), &functionCallback);
+  FM_Text_Delete(prototypeText);
+  FM_Text_Delete(nameText);
+  FM_QuadChar_Delete(id);
+}
+
+PLINTH_NATIVE void JNICALL Java_com_kivro_plinth_PluginBridge__1unregisterFunction(JNIEnv *env, jobject,
+                                                                                   jstring pluginId,
+                                                                                   jshort functionId) {
+  FMQuadChar *id = pluginIdCode(env, pluginId);
+  FM_ExprEnv_UnRegisterExternalFunction(id, functionId);
+  FM_QuadChar_Delete(id);
+}
+
+PLINTH_NATIVE void JNICALL Java_com_kivro_plinth_PluginBridge__1clearMemory(JNIEnv *, jclass) {
+  clearNativeObjects();
+}
