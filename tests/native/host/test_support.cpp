@@ -39,6 +39,19 @@ void IsolatedEnvironment::writeRegistry(const std::string &text) const {
   writeFile(root_ + "/registry", text);
 }
 
+void IsolatedEnvironment::useInstalledJava(const std::string &runtimeLib) const {
+  const char *javaHome = std::getenv("JAVA_HOME");
+  std::string home = javaHome != nullptr ? javaHome : "/usr/lib/jvm/default-java";
+  std::filesystem::create_directories(markerFolder());
+  writeRegistry("[Software\\JavaSoft\\Java Runtime Environment]\n"
+                "CurrentVersion=sz:17\n"
+                "[Software\\JavaSoft\\Java Runtime Environment\\17]\n"
+                "JavaHome=sz:" + home + "\n"
+                "RuntimeLib=sz:" + (runtimeLib.empty() ? home + "/lib/server/libjvm.so" : runtimeLib) + "\n"
+                "[Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders]\n"
+                "Common AppData=sz:" + root_ + "/appdata\n");
+}
+
 std::string readFile(const std::string &path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream content;

@@ -18,6 +18,9 @@ public:
   std::string profileLogFolder() const { return root_ + "/profile/Ternwick/"; }
   std::string temporaryLog() const { return root_ + "/temp/Twtemp.log"; }
   void writeRegistry(const std::string &text) const;
+  // A registry naming the installed JDK, with the marker folder under root()/appdata.
+  void useInstalledJava(const std::string &runtimeLib = "") const;
+  std::string markerFolder() const { return root_ + "/appdata/Ternwick/"; }
 
 private:
   std::string root_;

@@ -1,0 +1,183 @@
+#include "calc/host_functions.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "app/host_state.h"
+#include "calc/calc_error.h"
+#include "calc/sql_runner.h"
+#include "objects/error_codes.h"
+#include "objects/file_name_stream.h"
+#include "objects/number_text.h"
+#include "objects/utf.h"
+
+namespace fmhost {
+
+namespace {
+
+int64_t wholeNumber(const Data &value) {
+  const double number = value.numberValue();
+  if (number > 1e12) return static_cast<int64_t>(1e12);
+  if (number < -1e12) return static_cast<int64_t>(-1e12);
+  return static_cast<int64_t>(number);
+}
+
+Data number(double value) {
+  Data out;
+  out.setNumber(value);
+  return out;
+}
+
+Data text(Text value) {
+  Data out;
+  out.setText(std::move(value));
+  return out;
+}
+
+// Applies `change` to the style of every character, unstyled ones included.
+template <class Change> Text restyled(const Text &source, Change change) {
+  Text out = source;
+  for (uint32_t position = 0; position < source.size();) {
+    const auto style = source.styleAt(position);
+    uint32_t end = position + 1;
+    while (end < source.size() && source.styleAt(end) == style) ++end;
+    CharacterStyle changed = style.value_or(Text::defaultStyle());
+    change(changed);
+    out.setStyle(changed, position, end - position);
+    position = end;
+  }
+  return out;
+}
+
+Data containerFunction(const std::vector<Data> &args) {
+  Data out;
+  out.setContainer(containerForFile(args[0].asText().toUtf8()), true);
+  return out;
+}
+
+Data dateFunction(const std::vector<Data> &args) {
+  DateTime value;
+  value.setDate(wholeNumber(args[2]), wholeNumber(args[0]), wholeNumber(args[1]));
+  Data out;
+  out.setDate(value.dayNumber());
+  return out;
+}
+
+Data timeFunction(const std::vector<Data> &args) {
+  Data out;
+  out.setTime(args[0].numberValue() * 3600 + args[1].numberValue() * 60 + args[2].numberValue());
+  return out;
+}
+
+Data timestampFunction(const std::vector<Data> &args) {
+  DateTime value;
+  value.setDayNumber(args[0].asDate().dayNumber());
+  value.setTime(args[1].asTimestamp().secondsSinceMidnight());
+  Data out;
+  out.setTimestamp(value);
+  return out;
+}
+
+Data fieldTypeFunction(const std::vector<Data> &args) {
+  const std::string name = args[1].asText().toUtf8();
+  const auto field = HostState::instance().field(name);
+  if (!field) throw CalcError{error::kFieldMissing, "no field " + name};
+  return text(Text::fromUtf8("Standard " + field->typeName + " Unindexed Regular 1"));
+}
+
+Data isEmptyFunction(const std::vector<Data> &args) { return number(args[0].isEmpty() ? 1 : 0); }
+Data lengthFunction(const std::vector<Data> &args) { return number(args[0].asText().size()); }
+Data getAsTextFunction(const std::vector<Data> &args) { return text(args[0].asText()); }
+
+Data getAsNumberFunction(const std::vector<Data> &args) {
+  Data out;
+  if (args[0].type() == kDTText) {
+    out.setFromText(args[0].asText(), kDTNumber);
+  } else if (args[0].isEmpty()) {
+    out.setEmptyNumber();
+  } else {
+    out.setNumber(args[0].numberValue());
+  }
+  return out;
+}
+
+Data rgbFunction(const std::vector<Data> &args) {
+  auto channel = [&](size_t i) { return static_cast<double>(std::clamp<int64_t>(wholeNumber(args[i]), 0, 255)); };
+  return number(channel(0) * 65536 + channel(1) * 256 + channel(2));
+}
+
+Data textColorFunction(const std::vector<Data> &args) {
+  const auto rgb = static_cast<uint32_t>(std::clamp<int64_t>(wholeNumber(args[1]), 0, 0xFFFFFF));
+  return text(restyled(args[0].asText(), [&](CharacterStyle &style) {
+    style.color = Color{static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
+                        static_cast<uint8_t>(rgb), 255};
+  }));
+}
+
+Data textStyleAddFunction(const std::vector<Data> &args) {
+  const auto face = static_cast<uint16_t>(std::clamp<int64_t>(wholeNumber(args[1]), 0, 0x7FFF));
+  return text(restyled(args[0].asText(), [&](CharacterStyle &style) {
+    style.face = face == 0 ? 0 : static_cast<uint16_t>(style.face | face); // Plain clears
+  }));
+}
+
+Data textSizeFunction(const std::vector<Data> &args) {
+  const auto size = static_cast<uint16_t>(std::clamp<int64_t>(wholeNumber(args[1]), 1, 0xFFFF));
+  return text(restyled(args[0].asText(), [&](CharacterStyle &style) { style.size = size; }));
+}
+
+char16_t separator(const std::vector<Data> &args, size_t index, char16_t fallback) {
+  if (args.size() <= index || args[index].asText().empty()) return fallback;
+  return args[index].asText().units()[0];
+}
+
+Data executeSqlFunction(const std::vector<Data> &args) {
+  return text(runSql(args[0].asText().toUtf8(), separator(args, 1, u','), separator(args, 2, u'\r')));
+}
+
+const std::map<std::string, HostFunction, std::less<>> &hostFunctions() {
+  static const std::map<std::string, HostFunction, std::less<>> functions = {
+      {"container", {1, 1, containerFunction}},
+      {"date", {3, 3, dateFunction}},
+      {"time", {3, 3, timeFunction}},
+      {"timestamp", {2, 2, timestampFunction}},
+      {"fieldtype", {2, 2, fieldTypeFunction}},
+      {"isempty", {1, 1, isEmptyFunction}},
+      {"length", {1, 1, lengthFunction}},
+      {"getastext", {1, 1, getAsTextFunction}},
+      {"getasnumber", {1, 1, getAsNumberFunction}},
+      {"rgb", {3, 3, rgbFunction}},
+      {"textcolor", {2, 2, textColorFunction}},
+      {"textstyleadd", {2, 2, textStyleAddFunction}},
+      {"textsize", {2, 2, textSizeFunction}},
+      {"executesql", {3, 3, executeSqlFunction}},
+  };
+  return functions;
+}
+
+} // namespace
+
+const HostFunction *findHostFunction(std::string_view lowerName) {
+  const auto &functions = hostFunctions();
+  const auto it = functions.find(lowerName);
+  return it == functions.end() ? nullptr : &it->second;
+}
+
+Container containerForFile(const std::string &path) {
+  std::error_code ignored;
+  std::ifstream file(path, std::ios::binary);
+  if (!std::filesystem::is_regular_file(path, ignored) || !file) throw CalcError{error::kFileMissing, "cannot read " + path};
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (file.bad()) throw CalcError{error::kFileMissing, "cannot read " + path};
+  const auto slash = path.find_last_of('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  Container container;
+  container.add(QuadChar::fromString("FILE"), std::move(bytes));
+  container.add(QuadChar::fromString("FNAM"), encodeFileNameStream(utf8ToUtf16(name)));
+  return container;
+}
+
+} // namespace fmhost

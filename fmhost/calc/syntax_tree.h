@@ -1,0 +1,24 @@
+// The parsed form of a calculation. A whole calculation is parsed before any
+// of it runs, so a syntax error never lets a plug-in function run first.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fmhost {
+
+struct Node {
+  enum Kind { Number, Text, Name, Call, Unary, Binary };
+  explicit Node(Kind nodeKind) : kind(nodeKind) {}
+
+  Kind kind;
+  double number = 0;
+  std::u16string text;
+  std::string name; // name, called function, or operator
+  std::vector<std::unique_ptr<Node>> children;
+};
+
+using NodePtr = std::unique_ptr<Node>;
+
+} // namespace fmhost

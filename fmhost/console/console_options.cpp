@@ -1,0 +1,80 @@
+#include "console/console_options.h"
+
+#include <cstdlib>
+
+namespace fmhost {
+
+const char *const kConsoleUsage =
+    "usage: quillet-console --plugin FILE [--html] [--app-type N] [--out DIR] [--db FILE]\n"
+    "                       [--get Name=Value]... EXPR...\n"
+    "       quillet-console --plugin FILE --info\n";
+
+std::optional<ConsoleOptions> parseConsoleOptions(const std::vector<std::string> &args,
+                                                  std::string &error) {
+  ConsoleOptions options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string &arg = args[i];
+    auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= args.size()) {
+        error = arg + " needs a value";
+        return std::nullopt;
+      }
+      return args[++i];
+    };
+    if (arg == "--plugin") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      options.pluginPath = *v;
+    } else if (arg == "--html") {
+      options.html = true;
+    } else if (arg == "--info") {
+      options.info = true;
+    } else if (arg == "--app-type") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      char *end = nullptr;
+      const long type = std::strtol(v->c_str(), &end, 10);
+      if (v->empty() || *end != '\0' || type < 0 || type > 255) {
+        error = "--app-type takes a number from 0 to 255";
+        return std::nullopt;
+      }
+      options.applicationType = static_cast<int>(type);
+    } else if (arg == "--out") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      options.outDirectory = *v;
+    } else if (arg == "--db") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      options.databasePath = *v;
+    } else if (arg == "--get") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      const auto equals = v->find('=');
+      if (equals == std::string::npos || equals == 0) {
+        error = "--get takes Name=Value";
+        return std::nullopt;
+      }
+      options.getValues.emplace_back(v->substr(0, equals), v->substr(equals + 1));
+    } else if (arg == "--") {
+      options.expressions.insert(options.expressions.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+      break;
+    } else if (arg.size() > 2 && arg.starts_with("--")) {
+      error = "unknown option " + arg;
+      return std::nullopt;
+    } else {
+      options.expressions.push_back(arg);
+    }
+  }
+  if (options.pluginPath.empty()) {
+    error = "--plugin is required";
+    return std::nullopt;
+  }
+  if (!options.info && options.expressions.empty()) {
+    error = "nothing to evaluate";
+    return std::nullopt;
+  }
+  return options;
+}
+
+} // namespace fmhost

@@ -1,0 +1,27 @@
+// The command line of quillet-console.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fmhost {
+
+struct ConsoleOptions {
+  std::string pluginPath;
+  bool html = false;
+  bool info = false;
+  int applicationType = 0;
+  std::optional<std::string> outDirectory;
+  std::optional<std::string> databasePath;
+  std::vector<std::pair<std::string, std::string>> getValues; // --get Name=Value
+  std::vector<std::string> expressions;
+};
+
+// None (and a message in `error`) for a command line that makes no sense.
+std::optional<ConsoleOptions> parseConsoleOptions(const std::vector<std::string> &args,
+                                                  std::string &error);
+extern const char *const kConsoleUsage;
+
+} // namespace fmhost

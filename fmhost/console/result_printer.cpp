@@ -1,0 +1,137 @@
+#include "console/result_printer.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "objects/utf.h"
+
+namespace fmhost {
+
+namespace {
+
+std::string hexColor(const Color &color) {
+  char buffer[8];
+  std::snprintf(buffer, sizeof buffer, "#%02X%02X%02X", color.red, color.green, color.blue);
+  return buffer;
+}
+
+std::string htmlEscaped(const std::string &text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+    case '&': out += "&amp;"; break;
+    case '<': out += "&lt;"; break;
+    case '>': out += "&gt;"; break;
+    case '\r': out += "<br>\n"; break;
+    default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string withLineBreaks(std::string text) {
+  for (char &c : text) {
+    if (c == '\r') c = '\n';
+  }
+  return text;
+}
+
+std::string terminalCodes(const CharacterStyle &style) {
+  std::string codes;
+  auto add = [&](const std::string &code) { codes += (codes.empty() ? "" : ";") + code; };
+  if (style.face & face::kBold) add("1");
+  if (style.face & face::kItalic) add("3");
+  if (style.face & (face::kUnderline | face::kWordUnderline | face::kDoubleUnderline)) add("4");
+  if (style.face & face::kStrikethrough) add("9");
+  if (!(style.color == Color{})) {
+    add("38;2;" + std::to_string(style.color.red) + ";" + std::to_string(style.color.green) + ";" +
+        std::to_string(style.color.blue));
+  }
+  return codes;
+}
+
+std::string htmlStyle(const CharacterStyle &style) {
+  std::string css = "color:" + hexColor(style.color);
+  if (style.face & face::kBold) css += ";font-weight:bold";
+  if (style.face & face::kItalic) css += ";font-style:italic";
+  if (style.face & face::kUnderline) css += ";text-decoration:underline";
+  return css;
+}
+
+const Stream *mainStream(const Container &container) {
+  for (const char *preferred : {"TIFF", "PDF ", "PICT", "GIFf", "PNGf", "FILE", "JPEG"}) {
+    if (const Stream *stream = container.find(QuadChar::fromString(preferred))) return stream;
+  }
+  for (const Stream &stream : container.streams()) {
+    const std::string type = stream.type.toString();
+    if (type != "FNAM" && type != "FORK" && type != "SIZE") return &stream;
+  }
+  return nullptr;
+}
+
+} // namespace
+
+std::string renderText(const Text &text, OutputStyle style) {
+  std::string out;
+  for (uint32_t position = 0; position < text.size();) {
+    const auto runStyle = text.styleAt(position);
+    uint32_t end = position + 1;
+    while (end < text.size() && text.styleAt(end) == runStyle) ++end;
+    const std::string piece = utf16ToUtf8(text.units().substr(position, end - position));
+    if (style == OutputStyle::Html) {
+      out += runStyle ? "<span style=\"" + htmlStyle(*runStyle) + "\">" + htmlEscaped(piece) + "</span>"
+                      : htmlEscaped(piece);
+    } else {
+      const std::string codes =
+          style == OutputStyle::Terminal && runStyle ? terminalCodes(*runStyle) : std::string();
+      out += codes.empty() ? withLineBreaks(piece)
+                           : "\033[" + codes + "m" + withLineBreaks(piece) + "\033[0m";
+    }
+    position = end;
+  }
+  return out;
+}
+
+std::string containerSummary(const Container &container) {
+  if (container.count() == 0) return "container: empty";
+  std::string out = "container";
+  if (auto name = container.fileName()) out += " " + utf16ToUtf8(*name);
+  out += ":";
+  bool first = true;
+  for (const Stream &stream : container.streams()) {
+    out += std::string(first ? " " : ", ") + stream.type.toString() + " " +
+           std::to_string(stream.bytes.size()) + " bytes";
+    first = false;
+  }
+  return out;
+}
+
+std::string renderValue(const Data &value, OutputStyle style) {
+  if (value.type() == kDTBinary) return containerSummary(value.container());
+  return renderText(value.asText(), style);
+}
+
+std::optional<std::string> writeContainerFile(const Container &container,
+                                              const std::string &directory, std::string &error) {
+  const Stream *stream = mainStream(container);
+  if (stream == nullptr) {
+    error = "the container holds no file";
+    return std::nullopt;
+  }
+  std::string name = utf16ToUtf8(container.fileName().value_or(u""));
+  // Only the last part of a stored name, so a name cannot lead out of the folder.
+  if (const auto slash = name.find_last_of("/\\"); slash != std::string::npos) name = name.substr(slash + 1);
+  if (name.empty() || name == "." || name == "..") name = "Untitled";
+  const std::string path = directory + "/" + name;
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(reinterpret_cast<const char *>(stream->bytes.data()),
+             static_cast<std::streamsize>(stream->bytes.size()));
+  file.close();
+  if (!file) {
+    error = "cannot write " + path;
+    return std::nullopt;
+  }
+  return path;
+}
+
+} // namespace fmhost

@@ -1,0 +1,24 @@
+// How the console shows a calculation result: text with its line breaks,
+// styled text with terminal attributes or as HTML spans, containers as a
+// one-line summary of their streams.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "objects/data_value.h"
+
+namespace fmhost {
+
+enum class OutputStyle { Plain, Terminal, Html };
+
+std::string renderText(const Text &text, OutputStyle style);
+std::string containerSummary(const Container &container);
+std::string renderValue(const Data &value, OutputStyle style);
+
+// Writes the container's main stream to `directory`, named after its file
+// name (or "Untitled"); returns the path written, or none with `error` set.
+std::optional<std::string> writeContainerFile(const Container &container,
+                                              const std::string &directory, std::string &error);
+
+} // namespace fmhost

@@ -1,0 +1,207 @@
+package com.kivro.plinth;
+
+import com.kivro.plinth.types.FMNumber;
+import com.kivro.plinth.types.FMText;
+import com.kivro.plinth.types.FMType;
+import java.lang.reflect.InvocationTargetException;
+import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.List;
+import java.util.logging.Level;
+import java.util.logging.Logger;
+
+/**
+ * The base of every plug-in. Its public methods that return a FileMaker value type become
+ * FileMaker functions; failures of those methods are kept as the last error instead of
+ * reaching FileMaker as error codes.
+ */
+public abstract class Plugin {
+    private static final Logger log = Logger.getLogger(Plugin.class.getName());
+    private static final int LOGGED_ARGUMENT_LENGTH = 1024;
+    private static final String FAILURE_TEXT = "ERROR";
+
+    private volatile Throwable lastError;
+    private volatile Short applicationType;
+    private final List<PluginFunction> currentFunctions = new ArrayList<>();
+    private PluginBridge pluginBridge;
+
+    public abstract QuadChar getShortId();
+
+    public abstract String getName();
+
+    public abstract String getHelpText();
+
+    protected abstract VersionInfo getVersion();
+
+    /** The context of the call in progress; waits while FileMaker is not calling us. */
+    public final PluginContext getContext() {
+        return pluginBridge.getCurrentContext();
+    }
+
+    public PluginBridge getPluginBridge() {
+        return pluginBridge;
+    }
+
+    final void init(PluginBridge bridge) {
+        this.pluginBridge = bridge;
+        log.config("Created new plugin instance: " + getClass().getName() + " named " + getName() + "; version: "
+                + getVersion());
+        init();
+    }
+
+    public final PluginFunction getCurrentFunction() {
+        synchronized (currentFunctions) {
+            return currentFunctions.isEmpty() ? null : currentFunctions.get(currentFunctions.size() - 1);
+        }
+    }
+
+    /** Start-up hook, called once the bridge is known. */
+    public void init() {
+    }
+
+    /** May adjust a discovered function before it is registered; false drops it. */
+    public boolean customizeFunction(StaticFunction function) {
+        return true;
+    }
+
+    protected FMType handleException(Throwable error, Object[] args) {
+        return handleExceptionByStoringError(error, args);
+    }
+
+    /** Runs one call; a failure of the method becomes the last error and the failure value. */
+    public final void invokeFunctionNoErrors(PluginFunction function, PluginContext context, Object[] args) {
+        if (!isLastErrorFunction(function.getName())) {
+            lastError = null;
+        }
+        synchronized (currentFunctions) {
+            currentFunctions.add(function);
+        }
+        try {
+            if (log.isLoggable(Level.FINER)) {
+                log.log(Level.FINER, "PluginFunction {0} invoked with converted args {1}",
+                        new Object[] {function.getName(), describeForLog(args)});
+            }
+            FMType result;
+            try {
+                result = invokeFunction(function, args);
+            } catch (ThreadDeath death) {
+                throw death;
+            } catch (Throwable failure) {
+                result = handleException(failure, args);
+            }
+            context.setFunctionResult(result);
+        } finally {
+            synchronized (currentFunctions) {
+                currentFunctions.remove(currentFunctions.size() - 1);
+            }
+        }
+    }
+
+    protected FMType invokeFunction(PluginFunction function, Object[] args) throws Throwable {
+        try {
+            return (FMType) function.invoke(this, args);
+        } catch (InvocationTargetException e) {
+            throw e.getCause();
+        }
+    }
+
+    public void shutdown() {
+    }
+
+    public boolean isVersionCompatible(short apiVersion, short applicationType) {
+        return true;
+    }
+
+    protected void setLastError(Throwable error, Object[] args) {
+        if (error == null) {
+            throw new IllegalArgumentException("lastError throwable must not be null.");
+        }
+        lastError = error;
+        String message = "PluginFunction " + getCurrentFunction() + " got an error";
+        if (args != null && args.length > 0) {
+            message += " with converted args " + Arrays.deepToString(args);
+        }
+        log.log(Level.SEVERE, message, error);
+    }
+
+    protected Throwable getLastError() {
+        return lastError;
+    }
+
+    /** The last error's text as a FileMaker value, or null (empty result) when there is none. */
+    protected FMType defaultLastError() {
+        String text = getLastErrorString();
+        return text == null ? null : new FMText(text, true);
+    }
+
+    /**
+     * Messages of our own failures are written for the user and stand alone; for platform
+     * failures the type name is what tells the user what went wrong.
+     */
+    protected String getLastErrorString() {
+        Throwable error = lastError;
+        if (error == null) {
+            return null;
+        }
+        if (error instanceof RuntimeException || error instanceof Error || error.getMessage() == null) {
+            return error.toString();
+        }
+        return error.getLocalizedMessage();
+    }
+
+    protected FMType defaultVersion() {
+        return new FMText(getVersion().toString());
+    }
+
+    protected FMText handleExceptionByStoringError(Throwable error, Object[] args) {
+        try {
+            setLastError(error, args);
+            return failureValue();
+        } catch (RuntimeException | Error e) {
+            log.log(Level.SEVERE, "There was an error in the error handler itself!", e);
+            return new FMText(FAILURE_TEXT);
+        }
+    }
+
+    protected FMNumber successValue() {
+        return new FMNumber(1);
+    }
+
+    protected FMText failureValue() {
+        return new FMText(FAILURE_TEXT);
+    }
+
+    protected void setApplicationType(Short applicationType) {
+        this.applicationType = applicationType;
+    }
+
+    protected Short getApplicationType() {
+        return applicationType;
+    }
+
+    /** FileMaker's 11-character options: preferences button from the 6th, idle from the 9th. */
+    String getOptionString() {
+        return getShortId().toString() + "1" + (this instanceof Configurable ? "Y" : "n") + "n" + "Y"
+                + (this instanceof IdleHandler ? "Y" : "n") + "n" + "n";
+    }
+
+    public void setPluginBridge(PluginBridge bridge) {
+    }
+
+    public boolean allowErrorDialogs() {
+        return false;
+    }
+
+    static boolean isLastErrorFunction(String name) {
+        return name.endsWith("LastError") || name.endsWith("LastErrorMessage") || name.endsWith("LastStackTrace");
+    }
+
+    private static List<String> describeForLog(Object[] args) {
+        List<String> texts = new ArrayList<>();
+        for (Object arg : args) {
+            String text = arg instanceof Object[] ? Arrays.deepToString((Object[]) arg) : String.valueOf(arg);
+            texts.add(text.length() > LOGGED_ARGUMENT_LENGTH ? text.substring(0, LOGGED_ARGUMENT_LENGTH) + "..." : text);
+        }
+        return texts;
+    }
+}

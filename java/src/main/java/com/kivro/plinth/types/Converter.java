@@ -1,0 +1,15 @@
+package com.kivro.plinth.types;
+
+import com.kivro.plinth.FMException;
+import com.kivro.plinth.PluginContext;
+
+/**
+ * Turns one FileMaker argument into the value a method parameter expects. Chosen once per
+ * parameter when a function is discovered, so a call only runs the chosen converter.
+ * Converters hold no state.
+ */
+public interface Converter {
+    boolean canConvertTo(Class<?> type);
+
+    Object convertData(FMData raw, Class<?> type, PluginContext context) throws FMException;
+}

@@ -1,0 +1,157 @@
+package com.kivro.plinth.types;
+
+/**
+ * One FileMaker data value: a function argument, the result slot, or a value made here.
+ * The wrapper never frees the value; values made here live until the host clears memory
+ * after the outermost call.
+ */
+public class FMData {
+    public static final int kDTInvalid = 0;
+    public static final int kDTText = 1;
+    public static final int kDTNumber = 2;
+    public static final int kDTDate = 3;
+    public static final int kDTTime = 4;
+    public static final int kDTTimeStamp = 5;
+    public static final int kDTBinary = 6;
+    public static final int kDTBoolean = 7;
+
+    /** Milliseconds from FileMaker's epoch (start of 31 December of year 0) to 1970, before zone. */
+    static final long FILEMAKER_EPOCH_OFFSET_MS = 62135683200000L;
+
+    private final long cDataToken;
+    private final Thread mainThread;
+
+    /** Wraps a value FileMaker owns; reads are allowed only on {@code owner}. */
+    public FMData(long cDataToken, Thread owner) {
+        this.cDataToken = cDataToken;
+        this.mainThread = owner;
+    }
+
+    /** A new empty value; it belongs to no thread. */
+    public FMData() {
+        this.cDataToken = _createEmptyData();
+        this.mainThread = null;
+    }
+
+    public long getCToken() {
+        return cDataToken;
+    }
+
+    public long getLongData() {
+        checkThread();
+        return _getLongData(cDataToken);
+    }
+
+    public double getDoubleData() {
+        checkThread();
+        return _getDoubleData(cDataToken);
+    }
+
+    public String getStringData() {
+        return getStringData(true);
+    }
+
+    public String getStringData(boolean check) {
+        if (check) {
+            checkThread();
+        }
+        return _getStringData(cDataToken);
+    }
+
+    /** Stores text as given; null stores empty text. */
+    public void setStringData(String text) {
+        _setStringData(cDataToken, text == null ? "" : text);
+    }
+
+    /** The value as milliseconds since 1970, or 0 when it holds no date. */
+    public long getDateTimeValue() {
+        checkThread();
+        return millisFromFileMakerSeconds(_getDateTimeValue(cDataToken));
+    }
+
+    /** Stores a timestamp from the wall clock of the default time zone; milliseconds are dropped. */
+    public void setDateTimeValue(long millis) {
+        java.util.Calendar calendar = java.util.Calendar.getInstance();
+        calendar.setTimeInMillis(millis);
+        _setDateValue(cDataToken, calendar.get(java.util.Calendar.YEAR), calendar.get(java.util.Calendar.MONTH) + 1,
+                calendar.get(java.util.Calendar.DAY_OF_MONTH), calendar.get(java.util.Calendar.HOUR_OF_DAY),
+                calendar.get(java.util.Calendar.MINUTE), calendar.get(java.util.Calendar.SECOND));
+    }
+
+    public FMText getFMText() {
+        checkThread();
+        return new FMText(_getFMText(cDataToken), this);
+    }
+
+    public void setFMBinary(FMBinary binary) {
+        _setFMBinary(cDataToken, binary.getCToken());
+    }
+
+    /** The container in this value; file references arrive with the container work. */
+    public FMBinary getFMBinary() {
+        return new FMBinary(_getFMBinary(cDataToken), this);
+    }
+
+    public boolean isEmpty() {
+        return _isEmpty(cDataToken);
+    }
+
+    public int getNativeType() {
+        checkThread();
+        return _getNativeType(cDataToken);
+    }
+
+    public Thread getMainThread() {
+        return mainThread;
+    }
+
+    /** FileMaker counts local wall-clock seconds from its epoch; Java counts UTC milliseconds. */
+    static long millisFromFileMakerSeconds(long seconds) {
+        if (seconds == 0) {
+            return 0;
+        }
+        long local = seconds * 1000 - FILEMAKER_EPOCH_OFFSET_MS;
+        return local - java.util.TimeZone.getDefault().getOffset(local);
+    }
+
+    /** FileMaker values may only be touched on the thread whose call delivered them. */
+    protected final void checkThread() {
+        Thread current = Thread.currentThread();
+        if (mainThread != null && mainThread != current) {
+            throw new IllegalStateException("FileMaker called plugin on thread: " + mainThread
+                    + "; but plugin is trying to call back to FileMaker on a different thread: " + current
+                    + ". This is not allowed.");
+        }
+    }
+
+    @Override
+    public String toString() {
+        return "FMData{cDataToken=" + cDataToken + "}";
+    }
+
+    private native long _createEmptyData();
+
+    private native int _getNativeType(long cDataToken);
+
+    private native boolean _isEmpty(long cDataToken);
+
+    private native void _setStringData(long cDataToken, String text);
+
+    private native String _getStringData(long cDataToken);
+
+    private native long _getLongData(long cDataToken);
+
+    private native double _getDoubleData(long cDataToken);
+
+    private native void _setDateValue(long cDataToken, int year, int month, int day, int hour, int minute, int second);
+
+    private native long _getDateTimeValue(long cDataToken);
+
+    private native long _getDateValue(long cDataToken);
+
+    private native long _getFMText(long cDataToken);
+
+    private native long _getFMBinary(long cDataToken);
+
+    private native void _setFMBinary(long cDataToken, long binaryToken);
+}

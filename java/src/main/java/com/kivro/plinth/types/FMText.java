@@ -1,0 +1,153 @@
+package com.kivro.plinth.types;
+
+import java.io.IOException;
+import java.io.Reader;
+import java.util.logging.Level;
+import java.util.logging.Logger;
+
+/**
+ * FileMaker styled text. A text made from a string only becomes a FileMaker object when
+ * something needs one (styles, appending, the handle): plain text is written straight into
+ * the result value, which saves a FileMaker object per call.
+ */
+public class FMText extends FMType {
+    public static final long Size_End = -1;
+    private static final Logger log = Logger.getLogger(FMText.class.getName());
+    private static final int READ_BLOCK = 524288;
+
+    private long cToken;
+    private FMData fmData;
+    private final String stringValue;
+
+    public FMText(String text) {
+        this.stringValue = text == null ? "" : text;
+    }
+
+    /** With {@code convertLineBreaks} every line break becomes FileMaker's carriage return. */
+    public FMText(String text, boolean convertLineBreaks) {
+        this(convertLineBreaks ? LineBreaks.toFileMaker(text) : text);
+    }
+
+    /** Reads the whole reader, turning its line breaks into carriage returns; closes it. */
+    public FMText(Reader reader) throws IOException {
+        if (reader == null) {
+            throw new IllegalArgumentException("You cannot supply a null reader");
+        }
+        this.stringValue = null;
+        log.fine("Started reading");
+        try (reader) {
+            cToken = _createEmptyText();
+            LineBreaks breaks = new LineBreaks();
+            char[] block = new char[READ_BLOCK];
+            int read;
+            while ((read = reader.read(block, 0, block.length)) >= 0) {
+                int length = breaks.convert(block, 0, read);
+                if (length > 0) {
+                    _appendCharArray(cToken, block, 0, length);
+                }
+            }
+        }
+        log.fine("Finished reading");
+    }
+
+    FMText(long cToken, FMData fmData) {
+        this.cToken = cToken;
+        this.fmData = fmData;
+        this.stringValue = null;
+    }
+
+    /** The FileMaker text object, made now if this text has none yet. */
+    public long getCToken() {
+        if (cToken == 0) {
+            cToken = _createText(stringValue);
+        }
+        return cToken;
+    }
+
+    public FMData getFmData() {
+        return fmData;
+    }
+
+    @Override
+    public void writeToData(FMData data) {
+        if (cToken == 0 && stringValue != null) {
+            data.setStringData(stringValue);
+        } else {
+            _writeToData(getCToken(), data.getCToken());
+        }
+    }
+
+    @Override
+    public String getAsString() {
+        if (fmData != null) {
+            return fmData.getStringData();
+        }
+        if (cToken == 0) {
+            return stringValue;
+        }
+        FMData holder = new FMData();
+        _writeToData(cToken, holder.getCToken());
+        fmData = holder;
+        return holder.getStringData();
+    }
+
+    public long getTextLength() {
+        return _getTextLength(getCToken());
+    }
+
+    public void readCharArray(long position, char[] buffer, int offset, int count) {
+        _getCharArray(getCToken(), position, buffer, offset, count);
+    }
+
+    public void appendText(FMText other) {
+        jni_appendText(getCToken(), other.getCToken());
+    }
+
+    public void setStyle(FMCharacterStyle style, long start, long length) {
+        jni_setStyle(getCToken(), style.cToken, start, length);
+    }
+
+    public FMCharacterStyle getStyle(long position) {
+        return new FMCharacterStyle(jni_getStyle(getCToken(), position));
+    }
+
+    public FMCharacterStyle getDefaultStyle() {
+        return new FMCharacterStyle(jni_getDefaultStyle(getCToken()));
+    }
+
+    @Override
+    public String toString() {
+        if (fmData == null && cToken != 0) {
+            return super.toString();
+        }
+        try {
+            return getAsString();
+        } catch (ThreadDeath death) {
+            log.log(Level.SEVERE, "Received ThreadDeath: " + death);
+            throw death;
+        } catch (RuntimeException | Error e) {
+            log.log(Level.SEVERE, "Could not convert to String", e);
+            return super.toString();
+        }
+    }
+
+    private native long _createText(String text);
+
+    private native long _createEmptyText();
+
+    private native void _appendCharArray(long cToken, char[] chars, int offset, int count);
+
+    private native void _writeToData(long cToken, long dataToken);
+
+    private native void jni_appendText(long cToken, long otherToken);
+
+    private native void jni_setStyle(long cToken, long styleToken, long position, long length);
+
+    private native long jni_getStyle(long cToken, long position);
+
+    private native long jni_getDefaultStyle(long cToken);
+
+    private native long _getTextLength(long cToken);
+
+    private native void _getCharArray(long cToken, long position, char[] chars, int offset, int count);
+}

@@ -1,0 +1,139 @@
+package com.kivro.plinth;
+
+import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertTrue;
+
+import com.kivro.plinth.types.FMData;
+import com.kivro.plinth.types.FMType;
+import java.util.List;
+import org.junit.jupiter.api.Test;
+import org.junit.jupiter.params.ParameterizedTest;
+import org.junit.jupiter.params.provider.ValueSource;
+
+class BridgeCallTest {
+    private final BridgeTestSupport support = new BridgeTestSupport();
+    private final PluginBridge bridge = support.bridge;
+    private final FakeHost host = support.host;
+
+    @Test
+    void initRegistersEveryDiscoveredFunctionAndAnswers51() {
+        assertEquals(51, support.init());
+        assertEquals(12, bridge.getMajorVersion());
+        assertTrue(bridge.hasBeenInitialized());
+        assertTrue(host.calls.contains("register BRDG " + FunctionIds.fromName("Echo") + " Echo( text ) 1..1"),
+                host.calls::toString);
+        assertTrue(host.calls.contains("register BRDG " + FunctionIds.fromName("Nothing") + " Nothing 0..0"));
+        assertEquals(0, bridge.contextDepth());
+    }
+
+    @ParameterizedTest
+    @ValueSource(shorts = {3, 256})
+    void apiVersionOutsideTheRangeIsRefusedWithoutTouchingThePlugin(short apiVersion) {
+        assertEquals(-1, bridge.fmxInit(apiVersion, null, 1, false, 0, 0));
+        assertEquals(List.of(), host.calls);
+    }
+
+    @Test
+    void pluginVetoRefusesStartAndLeavesNoContext() {
+        support.plugin.compatible = false;
+        assertEquals(-1, support.init());
+        assertEquals(List.of(), host.calls);
+        assertEquals(0, bridge.contextDepth());
+    }
+
+    @Test
+    void secondInitAfterShutdownRegistersEachFunctionOnce() {
+        support.init();
+        int registered = host.calls.size();
+        // Shutdown lets go of the thread's class loader and standard input; the test runner needs them back.
+        ClassLoader loader = Thread.currentThread().getContextClassLoader();
+        java.io.InputStream in = System.in;
+        try {
+            bridge.fmxShutdown(false, 0, 0);
+        } finally {
+            Thread.currentThread().setContextClassLoader(loader);
+            System.setIn(in);
+        }
+        assertEquals(registered * 2, host.calls.size(), "every function unregistered at shutdown");
+        host.calls.clear();
+        support.init();
+        assertEquals(registered, host.calls.size());
+        assertTrue(host.calls.stream().allMatch(call -> call.startsWith("register")), host.calls::toString);
+    }
+
+    @Test
+    void resultsReachFileMakerWithCarriageReturns() {
+        support.init();
+        assertEquals("0:a\rb", support.call("Echo", "a\rb"));
+        assertEquals("0:42", support.call("Count", "42"));
+        assertEquals("0:", support.call("Nothing"));
+        assertEquals(3, host.clearMemoryCount);
+    }
+
+    @Test
+    void failingMethodAnswersErrorAndItsMessageIsTheLastError() {
+        support.init();
+        assertEquals("0:ERROR", support.call("Fail"));
+        assertEquals("0:it failed", support.call("FixtureLastError"));
+        support.call("Nothing");
+        assertEquals("0:", support.call("FixtureLastError"));
+    }
+
+    @Test
+    void unknownIdAnswersMinus3AndStillClearsMemory() {
+        support.init();
+        long result = host.value(new FakeData("untouched"));
+        assertEquals(-3, bridge.doFunction((short) 12345, new long[0], result, false, 0, 0));
+        assertEquals("untouched", host.values.get(result).text);
+        assertEquals(1, host.clearMemoryCount);
+        assertEquals(0, bridge.getCallCounter(), "failed calls are not counted");
+    }
+
+    /** Only readable as a custom type; its converter fails with a FileMaker code. */
+    public static final class Token {
+    }
+
+    public static class TokenPlugin extends BridgeFixture {
+        public FMType Tokenised(Token token) {
+            return null;
+        }
+    }
+
+    @Test
+    void conversionFailuresAnswerMinus1OrTheFileMakerCodeAndPopTheContext() {
+        FMType.addConverter(new com.kivro.plinth.types.Converter() {
+            @Override
+            public boolean canConvertTo(Class<?> type) {
+                return type == Token.class;
+            }
+
+            @Override
+            public Object convertData(FMData raw, Class<?> type, PluginContext context) throws FMException {
+                throw new FMException(509, "bad token");
+            }
+        });
+        PluginBridge tokenBridge = new PluginBridge(TokenPlugin.class, host, false);
+        tokenBridge.fmxInit((short) 51, null, 1, false, 0, 0);
+        long result = host.value(FakeData.empty());
+
+        long[] failingArgument = {host.value(FakeData.failing(new IllegalStateException("not readable")))};
+        assertEquals(-1, tokenBridge.doFunction(FunctionIds.fromName("Count"), failingArgument, result, false, 0, 0));
+        assertEquals(509, tokenBridge.doFunction(FunctionIds.fromName("Tokenised"), host.arguments("t"), result,
+                false, 0, 0));
+        assertEquals(0, tokenBridge.contextDepth());
+        assertEquals(2, host.clearMemoryCount);
+    }
+
+    @Test
+    void garbageIsCollectedEvery10000CompletedCalls() {
+        support.init();
+        short id = support.idOf("Nothing");
+        long result = host.value(FakeData.empty());
+        for (int i = 1; i < PluginBridge.CALLS_PER_GARBAGE_COLLECTION; i++) {
+            bridge.doFunction(id, new long[0], result, false, 0, 0);
+        }
+        assertEquals(PluginBridge.CALLS_PER_GARBAGE_COLLECTION - 1, bridge.getCallCounter());
+        bridge.doFunction(id, new long[0], result, false, 0, 0);
+        assertEquals(0, bridge.getCallCounter());
+    }
+}

@@ -1,0 +1,90 @@
+package com.kivro.plinth;
+
+import static org.junit.jupiter.api.Assertions.assertArrayEquals;
+import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertNull;
+import static org.junit.jupiter.api.Assertions.assertThrows;
+
+import com.kivro.plinth.types.FMData;
+import java.lang.reflect.Method;
+import java.math.BigDecimal;
+import java.util.Arrays;
+import org.junit.jupiter.api.Test;
+
+class ConvertParamsTest {
+
+    @SuppressWarnings("unused")
+    public static class Targets {
+        public void fixed(String text, int primitiveInt, Integer boxedInt, boolean flag, Boolean boxedFlag, long number,
+                double real) {
+        }
+
+        public void trailing(int first, String second, String... options) {
+        }
+
+        public void numbers(int primitiveInt, Integer boxedInt, Boolean boxedFlag, BigDecimal decimal) {
+        }
+
+        public void raw(FMData data) {
+        }
+    }
+
+    private static StaticFunction function(String name) throws Exception {
+        for (Method method : Targets.class.getMethods()) {
+            if (method.getName().equals(name)) {
+                return new StaticFunction(method);
+            }
+        }
+        throw new IllegalArgumentException(name);
+    }
+
+    private static Object[] convert(String name, FMData... raw) throws Exception {
+        return function(name).convertParams(raw, null);
+    }
+
+    @Test
+    void omittedArgumentsGetTheirTypesDefault() throws Exception {
+        assertArrayEquals(new Object[] {"a", 0, null, false, null, 0L, 0d}, convert("fixed", new FakeData("a")));
+    }
+
+    @Test
+    void trailingArrayIsNullWithoutExtraArgumentsAndOtherwiseHoldsThemAll() throws Exception {
+        assertArrayEquals(new Object[] {7, "b", null}, convert("trailing", new FakeData("7"), new FakeData("b")));
+        assertArrayEquals(new Object[] {null, null, null}, convert("trailing"));
+
+        Object[] withOptions = convert("trailing", new FakeData("7"), new FakeData("b"), new FakeData("x=1"),
+                FakeData.empty());
+        assertEquals("[x=1, null]", Arrays.toString((String[]) withOptions[2]));
+    }
+
+    @Test
+    void textReachesPluginCodeWithLineFeedsAndEmptyTextAsNull() throws Exception {
+        assertEquals("a\nb\n", convert("fixed", new FakeData("a\rb\r"))[0]);
+        assertNull(convert("fixed", FakeData.empty())[0]);
+    }
+
+    @Test
+    void emptyNumbersAreNullForObjectsButALiteralZeroIsZero() throws Exception {
+        assertArrayEquals(new Object[] {0, null, null, null},
+                convert("numbers", FakeData.empty(), FakeData.empty(), FakeData.empty(), FakeData.empty()));
+        assertArrayEquals(new Object[] {0, 0, false, new BigDecimal(0)},
+                convert("numbers", new FakeData("0"), new FakeData("0"), new FakeData("0"), new FakeData("0")));
+        assertArrayEquals(new Object[] {3, -2, true, new BigDecimal(0.1)},
+                convert("numbers", new FakeData("3.7"), new FakeData("-2"), new FakeData("5"), new FakeData("0.1")));
+    }
+
+    @Test
+    void rawDataPassesThroughUnlessEmpty() throws Exception {
+        FakeData data = new FakeData("x");
+        assertEquals(data, convert("raw", data)[0]);
+        assertNull(convert("raw", FakeData.empty())[0]);
+    }
+
+    @Test
+    void unsupportedParameterTypeIsReportedWithCodeMinus2() throws Exception {
+        Method method = Object.class.getMethod("equals", Object.class);
+        FMException failure = assertThrows(FMException.class, () -> new StaticFunction(method));
+        assertEquals(-2, failure.getErrorCode());
+        assertEquals("(-2): No conversion capability for class java.lang.Object", failure.getMessage());
+    }
+}

@@ -1,0 +1,67 @@
+package com.kivro.plinth;
+
+import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertTrue;
+
+import com.kivro.quillet.Quillet;
+import java.util.Map;
+import java.util.TreeMap;
+import org.junit.jupiter.api.Test;
+
+class FunctionDiscoveryTest {
+
+    /** name -> "min..max prototype [gui]" for everything discovery keeps. */
+    private static Map<String, String> discovered(Plugin plugin) {
+        Map<String, String> found = new TreeMap<>();
+        for (PluginFunction function : FunctionDiscovery.discover(plugin)) {
+            found.put(function.getName(), function.getMinArgs() + ".." + function.getMaxArgs() + " '"
+                    + function.getPrototype() + "'" + (function.isGuiFunction() ? " gui" : ""));
+        }
+        return found;
+    }
+
+    @Test
+    void keepsPublicValueMethodsAndReadsTheirArgumentCounts() {
+        Map<String, String> expected = new TreeMap<>(Map.of(
+                "Bare", "2..2 ''",
+                "Annotated", "1..-1 'path {; flatten=true }'",
+                "WithMethod", "1..2 'x { ; y }'",
+                "Trailing", "-1..-1 ''",
+                "BrokenPrototype", "0..0 ''",
+                "Gui", "0..0 '' gui"));
+        // Dropped by customizeFunction, no converter for Object, static, not a value type.
+        assertEquals(expected, discovered(new DiscoveryFixture()));
+    }
+
+    @Test
+    void quilletOffersItsVersionAndLastErrorWithoutArguments() {
+        Quillet quillet = new Quillet();
+        assertEquals(Map.of("QuilletLastError", "0..0 ''", "QuilletVersion", "0..0 ''"), discovered(quillet));
+        assertEquals("QLLT1YnYnnn", ((Plugin) quillet).getOptionString());
+    }
+
+    @Test
+    void optionStringAnnouncesPreferencesAndIdle() {
+        class Idle extends DiscoveryFixture implements IdleHandler, Configurable {
+            @Override
+            public void doIdle(int idleState) {
+            }
+
+            @Override
+            public void configure() {
+            }
+        }
+        assertEquals("DSCV1nnYnnn", new DiscoveryFixture().getOptionString());
+        assertEquals("DSCV1YnYYnn", new Idle().getOptionString());
+    }
+
+    @Test
+    void functionTextNamesIdAndArgumentCounts() throws Exception {
+        StaticFunction function = new StaticFunction(DiscoveryFixture.class.getMethod("Bare", String.class, long.class));
+        assertEquals("PluginFunction{name='Bare', functionID=" + FunctionIds.fromName("Bare")
+                + ", minArgs=2, maxArgs=2}", function.toString());
+        function.setName("Echo");
+        assertEquals(-8635, function.getFunctionID());
+        assertTrue(function.getFlags() == PluginFunction.DISPLAY_IN_ALL_DIALOGS);
+    }
+}

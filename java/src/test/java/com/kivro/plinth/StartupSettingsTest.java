@@ -1,0 +1,70 @@
+package com.kivro.plinth;
+
+import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertNotNull;
+import static org.junit.jupiter.api.Assertions.assertNull;
+
+import java.io.File;
+import java.io.IOException;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.logging.Handler;
+import java.util.logging.Logger;
+import org.junit.jupiter.api.AfterEach;
+import org.junit.jupiter.api.Test;
+import org.junit.jupiter.api.io.TempDir;
+
+class StartupSettingsTest {
+    private static final String SETTING = "com.kivro.plinth.test.setting";
+
+    @TempDir
+    Path folder;
+
+    @AfterEach
+    void forget() {
+        System.clearProperty(PluginUtils.LOADED_PROPERTY);
+        System.clearProperty(SETTING);
+        System.clearProperty(HostedLogging.CONFIGURED_PROPERTY);
+    }
+
+    @Test
+    void frameworkPropertiesLoadOncePerVm() throws IOException {
+        File file = folder.resolve("plinth.properties").toFile();
+        System.clearProperty(PluginUtils.LOADED_PROPERTY);
+
+        PluginUtils.loadPlinthProperties(file);
+        assertEquals("true", System.getProperty(PluginUtils.LOADED_PROPERTY));
+
+        Files.writeString(file.toPath(), SETTING + "=true\n");
+        PluginUtils.loadPlinthProperties(file);
+        assertNull(System.getProperty(SETTING), "a later call reads nothing, even once the file exists");
+
+        System.clearProperty(PluginUtils.LOADED_PROPERTY);
+        PluginUtils.loadPlinthProperties(file);
+        assertEquals("true", System.getProperty(SETTING));
+    }
+
+    @Test
+    void oneFileHandlerPerVmAndNoneForAnUnwritableLog() throws IOException {
+        File log = Files.createFile(folder.resolve("plugin.log")).toFile();
+        System.clearProperty(HostedLogging.CONFIGURED_PROPERTY);
+
+        assertNull(HostedLogging.init(folder.resolve("absent.log").toFile(), (short) 1));
+        Handler handler = HostedLogging.init(log, (short) 1);
+        try {
+            assertNotNull(handler);
+            assertEquals("true", System.getProperty(HostedLogging.CONFIGURED_PROPERTY));
+            assertNull(HostedLogging.init(log, (short) 1), "a second plug-in shares the handler");
+
+            Logger.getLogger("com.kivro.plinth.StartupSettingsTest").config("written to the shared log");
+            handler.flush();
+            String text = Files.readString(log.toPath());
+            assertEquals(true, text.contains("written to the shared log"), text);
+        } finally {
+            Logger.getLogger("").removeHandler(handler);
+            if (handler != null) {
+                handler.close();
+            }
+        }
+    }
+}

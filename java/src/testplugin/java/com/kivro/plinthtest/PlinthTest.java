@@ -1,0 +1,194 @@
+package com.kivro.plinthtest;
+
+import com.kivro.plinth.FMException;
+import com.kivro.plinth.FMFunction;
+import com.kivro.plinth.FeedbackException;
+import com.kivro.plinth.KivroPlugin;
+import com.kivro.plinth.PluginContext;
+import com.kivro.plinth.QuadChar;
+import com.kivro.plinth.ScriptCall;
+import com.kivro.plinth.StaticFunction;
+import com.kivro.plinth.VersionInfo;
+import com.kivro.plinth.types.FMData;
+import com.kivro.plinth.types.FMNumber;
+import com.kivro.plinth.types.FMText;
+import com.kivro.plinth.types.FMType;
+import java.util.ArrayList;
+import java.util.Collections;
+import java.util.List;
+
+/**
+ * A plug-in for driving the framework end to end: discovery, prototypes, id collisions,
+ * failures, background operations, calculations, SQL and scripts.
+ */
+public class PlinthTest extends KivroPlugin {
+    private final List<String> backgroundLog = Collections.synchronizedList(new ArrayList<>());
+    private volatile Thread backgroundThread;
+
+    @Override
+    public QuadChar getShortId() {
+        return new QuadChar("PLTT");
+    }
+
+    @Override
+    public String getName() {
+        return "Plinth Test";
+    }
+
+    @Override
+    public String getHelpText() {
+        return "Exercises the hosted framework";
+    }
+
+    @Override
+    protected VersionInfo getVersion() {
+        return new VersionInfo("0.1");
+    }
+
+    @Override
+    public boolean customizeFunction(StaticFunction function) {
+        return !function.getName().equals("PlinthTestDropped");
+    }
+
+    @FMFunction
+    public FMType PlinthTestVersion() {
+        return defaultVersion();
+    }
+
+    @FMFunction
+    public FMType PlinthTestLastError() {
+        return defaultLastError();
+    }
+
+    /** Returns its text; line feeds go back to FileMaker as carriage returns. */
+    @FMFunction(prototype = "text")
+    public FMText PlinthTestEcho(String text) {
+        return new FMText(text == null ? "" : text, true);
+    }
+
+    /** Shows what the optional and trailing arguments arrived as. */
+    @FMFunction(prototype = "first { ; second ; options }")
+    public FMText PlinthTestArguments(String first, Integer second, String... options) {
+        String received = "first=" + first + " second=" + second + " options="
+                + (options == null ? "none" : String.join(",", nullsShown(options)));
+        return new FMText(received);
+    }
+
+    private static List<String> nullsShown(String[] values) {
+        List<String> shown = new ArrayList<>();
+        for (String value : values) {
+            shown.add(String.valueOf(value));
+        }
+        return shown;
+    }
+
+    public FMNumber PlinthTestAdd(long a, long b) {
+        return new FMNumber(a + b);
+    }
+
+    public String PlinthTestAddPrototype() {
+        return "a ; b";
+    }
+
+    /** Two names with one id: the later one is registered under the next id. */
+    public FMText PlinthTestAa() {
+        return new FMText("Aa");
+    }
+
+    public FMText PlinthTestBB() {
+        return new FMText("BB");
+    }
+
+    public FMText PlinthTestDropped() {
+        return new FMText("never registered");
+    }
+
+    public FMText PlinthTestUnsupported(Object anything) {
+        return new FMText("never registered");
+    }
+
+    @FMFunction(prototype = "message")
+    public FMText PlinthTestFail(String message) throws FeedbackException {
+        throw new FeedbackException(message);
+    }
+
+    @FMFunction
+    public FMText PlinthTestCrash() {
+        throw new IllegalStateException("crashed on purpose");
+    }
+
+    @FMFunction
+    public FMType PlinthTestNull() {
+        return null;
+    }
+
+    /** Starts a thread that asks for work on FileMaker's thread; the next call runs it. */
+    @FMFunction
+    public FMNumber PlinthTestBackground() {
+        backgroundLog.clear();
+        Thread thread = new Thread(() -> {
+            try {
+                getPluginBridge().executeFileMakerOperation(context -> backgroundLog.add("operation ran on "
+                        + (Thread.currentThread() == context.getFilemakerThread() ? "FileMaker's thread" : "another thread")
+                        + " with " + context.evaluateExpression("1+1").getStringData()));
+                backgroundLog.add("background resumed");
+            } catch (Exception e) {
+                backgroundLog.add("background failed: " + e);
+            }
+        }, "PlinthTest background");
+        backgroundThread = thread;
+        thread.start();
+        return successValue();
+    }
+
+    /** What the background work did, once it has finished (waits up to five seconds). */
+    @FMFunction
+    public FMText PlinthTestBackgroundReport() throws InterruptedException {
+        Thread thread = backgroundThread;
+        if (thread != null) {
+            thread.join(5000);
+        }
+        return new FMText(String.join("\n", backgroundLog), true);
+    }
+
+    /** Starts a script from a background thread; FileMaker starts it during the next call. */
+    @FMFunction(prototype = "file ; script { ; parameter }")
+    public FMNumber PlinthTestBackgroundScript(String file, String script, String parameter) throws Exception {
+        PluginContext context = getContext();
+        Thread thread = new Thread(() -> {
+            try {
+                context.triggerScript(new ScriptCall(file, script, parameter));
+                backgroundLog.add("script queued");
+            } catch (FMException e) {
+                backgroundLog.add("script failed: " + e.getMessage());
+            }
+        }, "PlinthTest script");
+        thread.start();
+        thread.join(5000);
+        return successValue();
+    }
+
+    @FMFunction(prototype = "expression")
+    public FMText PlinthTestEvaluate(String expression) throws FMException {
+        FMData result = getContext().evaluateExpression(expression);
+        return new FMText(result.getStringData());
+    }
+
+    @FMFunction(prototype = "query")
+    public FMText PlinthTestSql(String query) throws FMException {
+        FMData result = getContext().executeSql(query, '\t', '\r');
+        return new FMText(result.getStringData());
+    }
+
+    @FMFunction(prototype = "file ; script { ; parameter }")
+    public FMNumber PlinthTestScript(String file, String script, String parameter) throws FMException {
+        getContext().triggerScript(new ScriptCall(file, script, parameter));
+        return successValue();
+    }
+
+    @FMFunction(prototype = "file ; field")
+    public FMText PlinthTestFieldValue(String file, String field) throws FMException {
+        Object value = getContext().getFieldValue(file, field);
+        return new FMText(value == null ? "null" : value.getClass().getSimpleName() + ":" + value);
+    }
+}

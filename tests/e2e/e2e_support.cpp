@@ -1,0 +1,41 @@
+#include "e2e_support.h"
+
+#include "app/host_state.h"
+
+#include <algorithm>
+
+namespace e2e {
+
+PluginRun::PluginRun(const std::string &pluginPath) {
+  env_.useInstalledJava();
+  fmhost::HostState::instance().reset();
+  session_ = std::make_unique<fmhost::PluginSession>(pluginPath);
+  // FileMaker asks for the name and options when it loads a plug-in.
+  session_->getString(kFMXT_NameStr, 256);
+  session_->getString(kFMXT_OptionsStr, 256);
+}
+
+std::vector<std::string> PluginRun::log(const std::string &appType) const {
+  return testing_support::messages(testing_support::readFile(env_.profileLogFolder() + "TwPlugins_" + appType + ".log"));
+}
+
+std::string PluginRun::text(const std::string &expression, FMError *error) {
+  fmhost::Evaluation result = session_->evaluate(expression);
+  if (error != nullptr) {
+    *error = result.error;
+  }
+  return result.value.asText().toUtf8();
+}
+
+std::string quilletPlugin() { return QUILLET_PLUGIN_PATH; }
+std::string testPlugin() { return PLINTH_TEST_PLUGIN_PATH; }
+
+bool contains(const std::vector<std::string> &lines, const std::string &line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+long countOf(const std::vector<std::string> &lines, const std::string &prefix) {
+  return std::count_if(lines.begin(), lines.end(), [&](const std::string &line) { return line.starts_with(prefix); });
+}
+
+} // namespace e2e

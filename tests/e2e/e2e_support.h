@@ -1,0 +1,35 @@
+// End-to-end helpers: a plug-in session in an isolated environment whose
+// registry names the installed JDK, and readers for the logs it leaves.
+#pragma once
+
+#include "../native/host/test_support.h"
+#include "driver/plugin_session.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+class PluginRun {
+public:
+  explicit PluginRun(const std::string &pluginPath);
+  fmhost::PluginSession &session() { return *session_; }
+  testing_support::IsolatedEnvironment &env() { return env_; }
+  // The plug-in log of the given application type, prefixes removed.
+  std::vector<std::string> log(const std::string &appType = "FMPro") const;
+  // Evaluates and returns the result as text; the error code goes to `error`.
+  std::string text(const std::string &expression, FMError *error = nullptr);
+
+private:
+  testing_support::IsolatedEnvironment env_;
+  std::unique_ptr<fmhost::PluginSession> session_;
+};
+
+std::string quilletPlugin();
+std::string testPlugin();
+
+bool contains(const std::vector<std::string> &lines, const std::string &line);
+long countOf(const std::vector<std::string> &lines, const std::string &prefix);
+
+} // namespace e2e

@@ -1,0 +1,67 @@
+// The plug-in's life in one FileMaker process: init with a real VM,
+// shutdown, a second init joining the running VM.
+#include "e2e_support.h"
+
+#include "app/host_state.h"
+
+#include <gtest/gtest.h>
+
+using namespace e2e;
+
+namespace {
+
+TEST(Lifecycle, InitStartsTheVmAndTheBridgeAnswers51) {
+  PluginRun run(quilletPlugin());
+  ASSERT_TRUE(run.session().loaded()) << run.session().error();
+  EXPECT_EQ(run.session().init(1), 51);
+  std::vector<std::string> log = run.log();
+  EXPECT_TRUE(contains(log, "No existing JVM found; creating one."));
+  EXPECT_TRUE(contains(log, " *** INIT finished with result 51"));
+  EXPECT_EQ(run.text("QuilletVersion"), "1.31");
+  run.session().shutdown();
+}
+
+TEST(Lifecycle, ShutdownLogsItsStepsInOrderAndASecondInitJoinsTheVm) {
+  PluginRun run(quilletPlugin());
+  ASSERT_EQ(run.session().init(1), 51);
+  run.session().shutdown();
+  std::vector<std::string> log = run.log();
+  auto shutdown = std::find_if(log.begin(), log.end(), [](const std::string &line) { return line.starts_with("*** SHUTDOWN"); });
+  ASSERT_NE(shutdown, log.end());
+  EXPECT_EQ(*shutdown, "*** SHUTDOWN Ternwick Quillet_FMPro ***");
+  std::vector<std::string> expectedOrder = {
+      "Tw Filemaker Plugin: Closing JVM...", "Deleted Global Reference to Plugin Bridge",
+      "Deleted the Global Reference to Plugin Bridge Class", "Garbage collection #1...",
+      "Garbage collection #1 finished", "Garbage collection #2...", "Garbage collection #2 finished",
+      "Shutdown complete"};
+  auto at = shutdown;
+  for (const std::string &line : expectedOrder) {
+    at = std::find(at, log.end(), line);
+    EXPECT_NE(at, log.end()) << "missing or out of order: " << line;
+  }
+  EXPECT_TRUE(run.session().functions().empty()) << "shutdown unregisters every function";
+
+  ASSERT_EQ(run.session().init(1), 51);
+  log = run.log();
+  EXPECT_EQ(countOf(log, "No existing JVM found"), 1) << "the second init joins the running VM";
+  EXPECT_EQ(countOf(log, "URL to load plugin from is"), 1) << "the class loader is kept";
+  EXPECT_EQ(countOf(log, "INIT - Appending to existing log file"), 1);
+  EXPECT_EQ(run.text("QuilletVersion"), "1.31");
+  run.session().shutdown();
+}
+
+TEST(Lifecycle, MissingRuntimeLibraryShowsErrorOneWhileTheLogHoldsErrorEight) {
+  PluginRun run(quilletPlugin());
+  run.env().useInstalledJava(run.env().root() + "/nowhere/libjvm.so");
+  EXPECT_EQ(run.session().init(1), -2);
+  std::vector<std::string> boxes = fmhost::HostState::instance().messageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].ends_with("(error 1)")) << boxes[0];
+  std::vector<std::string> log = run.log();
+  EXPECT_EQ(countOf(log, "Ternwick plugins require Java"), 1);
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string &line) {
+    return line.starts_with("Ternwick plugins require Java") && line.ends_with("(error 8)");
+  }));
+}
+
+} // namespace

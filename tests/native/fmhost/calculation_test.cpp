@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "app/host_state.h"
+#include "fm_plugin.h"
+#include "objects/error_codes.h"
+#include "objects/handles.h"
+
+namespace fmhost {
+namespace {
+
+class CalculationTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    HostState::instance().reset();
+    env_.bound = true;
+  }
+
+  FMError evaluate(const std::string &expression, Data &result) {
+    const Text source = Text::fromUtf8(expression);
+    return FM_ExprEnv_Evaluate(handle(&env_), handle(&source), handle(&result));
+  }
+
+  std::string text(const std::string &expression) {
+    Data result;
+    const FMError code = evaluate(expression, result);
+    EXPECT_EQ(code, 0) << expression;
+    return result.asText().toUtf8();
+  }
+
+  ExprEnv env_;
+};
+
+TEST_F(CalculationTest, EvaluatesLiteralsOperatorsAndHostFunctions) {
+  const std::pair<const char *, const char *> cases[] = {
+      {R"("a" & "b" & 1)", "ab1"},
+      {"1 + 2 * 3", "7"},
+      {"(1 + 2) * 3 - -1", "10"},
+      {"10 / 4", "2.5"},
+      {"2 ^ 10", "1024"},
+      {R"("say \"hi\" \\ " & "x")", R"(say "hi" \ x)"},
+      {"\"a\u00B6b\" & \u00B6", "a\rb\r"},
+      {"Date(1; 31; 2024)", "1/31/2024"},
+      {"Date(13; 1; 2023)", "1/1/2024"},
+      {"Date(1; 31; 2024) + 1", "2/1/2024"},
+      {"Time(13; 5; 9)", "13:05:09"},
+      {"Timestamp(Date(1; 31; 2024); Time(1; 2; 3))", "1/31/2024 1:02:03"},
+      {"GetAsNumber(Timestamp(Date(1; 1; 1970); Time(0; 0; 1)))", "62135683201"},
+      {"Get(ApplicationVersion)", "ProAdvanced 19.0.1"},
+      {"get ( errorcapturestate ) = 0 and not isempty(Get(ScriptName))", "0"},
+      {"Get(ErrorCaptureState) = 0 and not IsEmpty(\"x\")", "1"},
+      {R"(GetAsNumber("x1y2"))", "12"},
+      {R"(Length("abc" & 12))", "5"},
+      {R"(If(1 > 2; "yes"; "no"))", "no"},
+      {R"("ABC" = "abc" and "a" < "b" and 2 <> 3 and 3 >= 3)", "1"},
+      {"1 or 1/0", "1"}, // the right side never runs
+      {"/* note */ 1 // to the end\r+ 1", "2"},
+  };
+  for (const auto &[expression, expected] : cases) EXPECT_EQ(text(expression), expected) << expression;
+}
+
+TEST_F(CalculationTest, FailuresAnswerFileMakerErrorCodes) {
+  const std::pair<const char *, int16_t> cases[] = {
+      {"Date(1; 2)", error::kTooFewParameters},
+      {R"(Length("a"; "b"))", error::kTooManyParameters},
+      {R"("abc)", error::kUnterminatedText},
+      {"/* open", error::kUnterminatedComment},
+      {"(1 + 2", error::kUnbalancedParenthesis},
+      {"1 + 2)", error::kUnbalancedParenthesis},
+      {"1 +", error::kUnexpectedEnd},
+      {"", error::kUnexpectedEnd},
+      {"1 2", error::kOperatorExpected},
+      {"* 2", error::kOperandExpected},
+      {"NoSuchFunction(1)", error::kUnknownFunction},
+      {"Get(NoSuchThing)", error::kUnknownGetParameter},
+      {"Missing::Field", error::kFieldMissing},
+      {"1 / 0", error::kCalculation},
+      {R"(Container("/nonexistent/file.docx"))", error::kFileMissing},
+      {R"(FieldType("Quillet"; "No::Field"))", error::kFieldMissing},
+  };
+  for (const auto &[expression, code] : cases) {
+    Data result;
+    result.setText(Text::fromUtf8("kept"));
+    EXPECT_EQ(evaluate(expression, result), code) << expression;
+    EXPECT_EQ(result.asText().toUtf8(), "kept") << expression;
+  }
+  ExprEnv unbound;
+  const Text source = Text::fromUtf8("1");
+  Data result;
+  EXPECT_EQ(FM_ExprEnv_Evaluate(handle(&unbound), handle(&source), handle(&result)), error::kNoFileOpen);
+}
+
+TEST_F(CalculationTest, TextStylesCarryThroughToTheResult) {
+  Data result;
+  ASSERT_EQ(evaluate(R"(TextStyleAdd("ab"; Bold + Italic) & "-" & TextColor("cd"; RGB(255; 0; 0)))", result), 0);
+  const Text &text = result.asText();
+  EXPECT_EQ(text.toUtf8(), "ab-cd");
+  CharacterStyle boldItalic;
+  boldItalic.face = face::kBold | face::kItalic;
+  CharacterStyle red;
+  red.color = {255, 0, 0, 255};
+  EXPECT_EQ(text.runs(), (std::vector<StyleRun>{{0, 2, boldItalic}, {3, 2, red}}));
+}
+
+TEST_F(CalculationTest, FieldsAnswerTheirValueAndType) {
+  Field age;
+  age.value.setNumber(42);
+  age.typeName = "Number";
+  HostState::instance().setField("People::Age", age);
+  EXPECT_EQ(text(R"(FieldType("Quillet"; "People::Age"))"), "Standard Number Unindexed Regular 1");
+  EXPECT_EQ(text("people::age + 1"), "43");
+}
+
+TEST_F(CalculationTest, ContainerHoldsTheFileAndItsName) {
+  const std::string path = ::testing::TempDir() + "fmhost_container_test.txt";
+  std::ofstream(path) << "hello";
+  Data result;
+  ASSERT_EQ(evaluate("Container(\"" + path + "\")", result), 0);
+  const Container &container = result.container();
+  ASSERT_EQ(container.count(), 2);
+  EXPECT_EQ(container.at(0)->type.toString(), "FILE");
+  EXPECT_EQ(container.at(0)->bytes, (std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'}));
+  EXPECT_EQ(container.at(1)->type.toString(), "FNAM");
+  EXPECT_EQ(result.asText().toUtf8(), "fmhost_container_test.txt");
+  std::remove(path.c_str());
+}
+
+} // namespace
+} // namespace fmhost

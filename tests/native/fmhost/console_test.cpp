@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "console/console_options.h"
+#include "console/result_printer.h"
+#include "objects/file_name_stream.h"
+
+namespace fmhost {
+namespace {
+
+Text sample() {
+  Text text = Text::fromUtf8("a<b\r&c");
+  CharacterStyle style;
+  style.face = face::kBold | face::kItalic;
+  style.color = {255, 0, 16, 255};
+  text.setStyle(style, 1, 2); // "<b"
+  return text;
+}
+
+TEST(ResultPrinterTest, RendersStyledTextForEachOutput) {
+  EXPECT_EQ(renderText(sample(), OutputStyle::Plain), "a<b\n&c");
+  EXPECT_EQ(renderText(sample(), OutputStyle::Terminal), "a\033[1;3;38;2;255;0;16m<b\033[0m\n&c");
+  EXPECT_EQ(renderText(sample(), OutputStyle::Html),
+            "a<span style=\"color:#FF0010;font-weight:bold;font-style:italic\">&lt;b</span>"
+            "<br>\n&amp;c");
+}
+
+TEST(ResultPrinterTest, ContainersPrintAsASummaryAndWriteTheirFileSafely) {
+  Container container;
+  container.add(QuadChar::fromString("FNAM"), encodeFileNameStream(u"..\\evil.txt"));
+  container.add(QuadChar::fromString("FILE"), {'o', 'k'});
+  EXPECT_EQ(containerSummary(container), "container ..\\evil.txt: FNAM 22 bytes, FILE 2 bytes");
+  EXPECT_EQ(containerSummary(Container()), "container: empty");
+
+  const std::string directory = ::testing::TempDir();
+  std::string error;
+  const auto path = writeContainerFile(container, directory.substr(0, directory.size() - 1), error);
+  ASSERT_TRUE(path) << error;
+  EXPECT_EQ(*path, directory + "evil.txt"); // the stored folder part is dropped
+  std::stringstream written;
+  written << std::ifstream(*path).rdbuf();
+  EXPECT_EQ(written.str(), "ok");
+
+  Container nameOnly;
+  nameOnly.add(QuadChar::fromString("FNAM"), encodeFileNameStream(u"x"));
+  EXPECT_FALSE(writeContainerFile(nameOnly, directory, error));
+}
+
+TEST(ConsoleOptionsTest, ParsesTheCommandLineAndRejectsNonsense) {
+  std::string error;
+  const auto options = parseConsoleOptions(
+      {"--plugin", "p.so", "--html", "--app-type", "3", "--get", "ScriptName=Go", "1+1", "-2"}, error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_EQ(options->pluginPath, "p.so");
+  EXPECT_TRUE(options->html);
+  EXPECT_EQ(options->applicationType, 3);
+  EXPECT_EQ(options->getValues[0], (std::pair<std::string, std::string>{"ScriptName", "Go"}));
+  EXPECT_EQ(options->expressions, (std::vector<std::string>{"1+1", "-2"}));
+
+  const std::vector<std::vector<std::string>> bad = {
+      {"1+1"}, {"--plugin", "p.so"}, {"--plugin"}, {"--plugin", "p.so", "--app-type", "x", "1"},
+      {"--plugin", "p.so", "--frobnicate", "1"}, {"--plugin", "p.so", "--get", "=1", "1"}};
+  for (const auto &args : bad) EXPECT_FALSE(parseConsoleOptions(args, error)) << args.back();
+  EXPECT_TRUE(parseConsoleOptions({"--plugin", "p.so", "--info"}, error));
+}
+
+} // namespace
+} // namespace fmhost

@@ -1,0 +1,171 @@
+// A tiny plug-in for the driver tests: it answers the lifecycle messages,
+// registers its functions through the FM_* calls at init and unregisters
+// them at shutdown, and offers functions that reach back into the host
+// (scripts, the current environment, message boxes).
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "fm_plugin.h"
+
+namespace {
+
+FMCallBlock lastBlock{};
+std::u16string messageLog;
+
+FMQuadChar *pluginId() { return FM_QuadChar_Constructor2('F', 'A', 'K', 'E'); }
+
+FMText *newText(const char16_t *content) {
+  FMText *text = FM_Text_Constructor1();
+  FM_Text_AssignUnicode(text, reinterpret_cast<const FMUniChar *>(content));
+  return text;
+}
+
+void log(const std::u16string &line) {
+  if (!messageLog.empty()) messageLog += u'\r';
+  messageLog += line;
+}
+
+std::u16string number(long value) {
+  const std::string digits = std::to_string(value);
+  return std::u16string(digits.begin(), digits.end());
+}
+
+void setResultText(FMData *result, const std::u16string &content) {
+  FMText *text = newText(content.c_str());
+  FM_Data_SetAsText(result, text, FM_Data_GetLocale(result), kDTText);
+  FM_Text_Delete(text);
+}
+
+// FakeEcho(text {; suffix}): the text, styles and all, then the suffix.
+FMError FM_CALL echo(int16_t, const FMExprEnv *, const FMDataVect *args, FMData *result) {
+  FMText *joined = FM_Text_Constructor1();
+  for (uint32_t i = 0; i < FM_DataVect_Size(args); ++i) {
+    FM_Text_AppendText(joined, FM_Data_GetAsText(FM_DataVect_At(args, i)), 0, 0xFFFFFFFFu);
+  }
+  FM_Data_SetAsText(result, joined, FM_Data_GetLocale(result), kDTText);
+  FM_Text_Delete(joined);
+  return 0;
+}
+
+FMError FM_CALL messages(int16_t, const FMExprEnv *, const FMDataVect *, FMData *result) {
+  setResultText(result, messageLog);
+  return 0;
+}
+
+// FakeScript(file; script {; parameter})
+FMError FM_CALL script(int16_t, const FMExprEnv *, const FMDataVect *args, FMData *) {
+  const FMData *parameter = FM_DataVect_Size(args) > 2 ? FM_DataVect_At(args, 2) : nullptr;
+  return lastBlock.cStartScript(FM_Data_GetAsText(FM_DataVect_At(args, 0)),
+                                FM_Data_GetAsText(FM_DataVect_At(args, 1)), 3, parameter);
+}
+
+// FakeEvaluate(expression): evaluated in a fresh environment that the host
+// fills through the current-environment callback.
+FMError FM_CALL evaluate(int16_t, const FMExprEnv *, const FMDataVect *args, FMData *result) {
+  FMExprEnv *env = FM_ExprEnv_Constructor1(0);
+  FMError code = lastBlock.cCurrentEnv(env);
+  if (code == 0) code = FM_ExprEnv_Evaluate(env, FM_Data_GetAsText(FM_DataVect_At(args, 0)), result);
+  FM_ExprEnv_Delete(env);
+  return code;
+}
+
+// FakeFail(code): answers the given error code.
+FMError FM_CALL fail(int16_t, const FMExprEnv *, const FMDataVect *args, FMData *) {
+  return static_cast<FMError>(FM_FixPt_AsLong(FM_Data_GetAsNumber(FM_DataVect_At(args, 0))));
+}
+
+struct FunctionEntry {
+  int16_t id;
+  const char16_t *name;
+  const char16_t *prototype;
+  int32_t min;
+  int32_t max;
+  FMExtFunctionProc proc;
+};
+
+const FunctionEntry kFunctions[] = {
+    {1, u"FakeEcho", u"FakeEcho( text {; suffix } )", 1, 2, echo},
+    {2, u"FakeMessages", u"FakeMessages", 0, 0, messages},
+    {3, u"FakeScript", u"FakeScript( file ; script {; parameter } )", 2, 3, script},
+    {4, u"FakeEvaluate", u"FakeEvaluate( expression )", 1, 1, evaluate},
+    {5, u"FakeFail", u"FakeFail( code )", 1, -1, fail},
+};
+
+void registerFunctions() {
+  FMQuadChar *id = pluginId();
+  for (const FunctionEntry &entry : kFunctions) {
+    FMText *name = newText(entry.name);
+    FMText *prototype = newText(entry.prototype);
+    FM_ExprEnv_RegisterExternalFunction(id, entry.id, name, prototype, entry.min, entry.max, 0,
+                                        entry.proc);
+    FM_Text_Delete(prototype);
+    FM_Text_Delete(name);
+  }
+  FM_QuadChar_Delete(id);
+}
+
+void unregisterFunctions() {
+  FMQuadChar *id = pluginId();
+  for (const FunctionEntry &entry : kFunctions) FM_ExprEnv_UnRegisterExternalFunction(id, entry.id);
+  FM_QuadChar_Delete(id);
+}
+
+void answerString(FMCallBlock *block) {
+  const char16_t *answer = nullptr;
+  switch (block->param1) {
+  case kFMXT_NameStr: answer = u"Fake Plug-in"; break;
+  case kFMXT_AppConfigStr: answer = u"Answers for the driver tests (1.0)"; break;
+  case kFMXT_OptionsStr: answer = u"FAKE1nnYnnn"; break;
+  default: return;
+  }
+  auto *buffer = reinterpret_cast<FMUniChar *>(block->result);
+  const auto capacity = static_cast<size_t>(block->param3);
+  if (capacity == 0) return;
+  size_t i = 0;
+  for (; answer[i] != 0 && i + 1 < capacity; ++i) buffer[i] = answer[i];
+  buffer[i] = 0;
+}
+
+void showMessageBox(const char *text) {
+  using Hook = void (*)(const char *);
+  if (auto hook = reinterpret_cast<Hook>(dlsym(RTLD_DEFAULT, "fmhost_message_box_hook"))) hook(text);
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) void FMExternCallProc(FMCallBlock *block) {
+  lastBlock = *block;
+  switch (block->message) {
+  case kFMXT_Init: {
+    if (std::getenv("FMHOST_FAKE_REFUSE") != nullptr) { // stands in for a missing Java runtime
+      block->result = kDoNotEnable;
+      break;
+    }
+    const auto *version = reinterpret_cast<const char16_t *>(block->param2);
+    Dl_info info{};
+    const bool ownHandle = dladdr(reinterpret_cast<void *>(&FMExternCallProc), &info) != 0 &&
+                           dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD) ==
+                               reinterpret_cast<void *>(block->instanceID);
+    if (ownHandle) dlclose(reinterpret_cast<void *>(block->instanceID)); // the NOLOAD reference
+    log(u"init " + number(block->param1) + u" " + std::u16string(version) +
+        (ownHandle ? u" own-handle" : u" foreign-handle"));
+    registerFunctions();
+    block->result = kCurrentExtnVersion;
+    break;
+  }
+  case kFMXT_Idle: log(u"idle " + number(block->param1)); break;
+  case kFMXT_DoAppPreferences:
+    log(u"preferences");
+    showMessageBox("Fake Plug-in has no preferences");
+    break;
+  case kFMXT_Shutdown:
+    log(u"shutdown");
+    unregisterFunctions();
+    break;
+  case kFMXT_GetString: answerString(block); break;
+  default: break;
+  }
+}

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "fm_plugin.h"
+#include "objects/handles.h"
+#include "objects/text.h"
+
+namespace fmhost {
+namespace {
+
+CharacterStyle bold() { return {face::kBold, 0, 12, {}}; }
+CharacterStyle red() { return {face::kPlain, 0, 12, {255, 0, 0, 255}}; }
+
+Text styled(std::string_view content, const CharacterStyle &style, uint32_t at, uint32_t count) {
+  Text text = Text::fromUtf8(content);
+  text.setStyle(style, at, count);
+  return text;
+}
+
+TEST(TextTest, StyleRunsFollowTheirCharactersThroughAppendInsertAndSubText) {
+  Text text = styled("Hello", bold(), 1, 3); // H[ell]o
+  text.append(styled("World", red(), 0, 5), 0, Text::kRest);
+  EXPECT_EQ(text.toUtf8(), "HelloWorld");
+  EXPECT_EQ(text.runs(), (std::vector<StyleRun>{{1, 3, bold()}, {5, 5, red()}}));
+
+  // Inserting inside the bold run splits it around the inserted run.
+  text.insert(2, styled("XY", red(), 0, 2));
+  EXPECT_EQ(text.toUtf8(), "HeXYlloWorld");
+  EXPECT_EQ(text.runs(), (std::vector<StyleRun>{{1, 1, bold()}, {2, 2, red()}, {4, 2, bold()}, {7, 5, red()}}));
+
+  // A sub-text cuts the runs at its edges and counts from its own start.
+  const Text middle = text.subText(3, 6); // "YlloWo"
+  EXPECT_EQ(middle.toUtf8(), "YlloWo");
+  EXPECT_EQ(middle.runs(), (std::vector<StyleRun>{{0, 1, red()}, {1, 2, bold()}, {4, 2, red()}}));
+}
+
+TEST(TextTest, RestylingMergesAndReplacesRuns) {
+  Text text = styled("abcdef", bold(), 0, 6);
+  text.setStyle(red(), 2, 2);
+  EXPECT_EQ(text.runs(), (std::vector<StyleRun>{{0, 2, bold()}, {2, 2, red()}, {4, 2, bold()}}));
+  text.setStyle(bold(), 1, 4);
+  EXPECT_EQ(text.runs(), (std::vector<StyleRun>{{0, 6, bold()}}));
+  text.setStyle(red(), 4, 100); // cut at the end
+  EXPECT_EQ(text.runs(), (std::vector<StyleRun>{{0, 4, bold()}, {4, 2, red()}}));
+  text.insert(0, text); // inserting a text into itself
+  EXPECT_EQ(text.toUtf8(), "abcdefabcdef");
+  EXPECT_EQ(text.runs().size(), 4u);
+}
+
+TEST(TextApiTest, ReadsAndAppendsAreCutAtTheEnd) {
+  FMText *text = FM_Text_Constructor1();
+  FMText *other = FM_Text_Constructor1();
+  const FMUniChar hello[] = {'h', 'e', 'l', 'l', 'o', 0};
+  FM_Text_AssignUnicode(text, hello);
+  FM_Text_AssignUnicodeWithLength(other, hello, 3); // "hel"
+
+  FMUniChar buffer[8] = {'#', '#', '#', '#', '#', '#', '#', '#'};
+  FM_Text_GetUnicode(text, buffer, 3, 100);
+  EXPECT_EQ(std::u16string(reinterpret_cast<char16_t *>(buffer), 3), u"lo#");
+  FM_Text_GetUnicode(text, buffer, 0xFFFFFFF0u, 0x20); // no wrap-around past the end
+  EXPECT_EQ(buffer[0], 'l');
+
+  FM_Text_AppendText(text, other, 1, 0xFFFFFFFFu); // the rest: "el"
+  FM_Text_AppendText(text, other, 7, 2);           // nothing
+  EXPECT_EQ(impl(text)->toUtf8(), "helloel");
+
+  FMCharacterStyle *style = FM_CharacterStyle_Constructor1();
+  FMColor *color = FM_Color_Constructor1();
+  FM_Color_SetRed(color, 200);
+  FM_CharacterStyle_SetFace(style, face::kItalic);
+  FM_CharacterStyle_SetColor(style, color);
+  FM_Text_SetStyle(text, style, 5, 2);
+  FMCharacterStyle *read = FM_CharacterStyle_Constructor1();
+  FM_Text_GetStyle(text, read, 6);
+  EXPECT_EQ(FM_CharacterStyle_GetFace(read), face::kItalic);
+  EXPECT_EQ(impl(read)->color.red, 200);
+  FM_Text_GetStyle(text, read, 0); // outside every run: the default style
+  EXPECT_EQ(*impl(read), Text::defaultStyle());
+
+  for (FMCharacterStyle *s : {style, read}) FM_CharacterStyle_Delete(s);
+  FM_Color_Delete(color);
+  FM_Text_Delete(other);
+  FM_Text_Delete(text);
+}
+
+} // namespace
+} // namespace fmhost
