@@ -148,7 +148,10 @@ void HostState::closeDatabase() {
 
 void HostState::recordMessageBox(std::string text) {
   std::lock_guard lock(mutex_);
-  if (echoMessageBoxes_) std::fprintf(stderr, "message box: %s\n", text.c_str());
+  if (echoMessageBoxes_ != nullptr) {
+    std::fprintf(echoMessageBoxes_, "message box: %s\n", text.c_str());
+    std::fflush(echoMessageBoxes_);
+  }
   messageBoxes_.push_back(std::move(text));
 }
 
@@ -157,7 +160,7 @@ std::vector<std::string> HostState::messageBoxes() const {
   return messageBoxes_;
 }
 
-void HostState::setEchoMessageBoxes(bool echo) {
+void HostState::setEchoMessageBoxes(std::FILE *echo) {
   std::lock_guard lock(mutex_);
   echoMessageBoxes_ = echo;
 }

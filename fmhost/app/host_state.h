@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -63,7 +64,8 @@ public:
 
   void recordMessageBox(std::string text);
   std::vector<std::string> messageBoxes() const;
-  void setEchoMessageBoxes(bool echo);
+  // Message boxes are also printed to `echo` when it is not null.
+  void setEchoMessageBoxes(std::FILE *echo);
 
   ~HostState();
 
@@ -77,7 +79,7 @@ private:
   std::map<std::string, Field, std::less<>> fields_;
   sqlite3 *database_ = nullptr;
   std::vector<std::string> messageBoxes_;
-  bool echoMessageBoxes_ = false;
+  std::FILE *echoMessageBoxes_ = nullptr;
 };
 
 std::string lowerAscii(std::string_view text);

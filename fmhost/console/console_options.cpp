@@ -6,7 +6,7 @@ namespace fmhost {
 
 const char *const kConsoleUsage =
     "usage: quillet-console --plugin FILE [--html] [--app-type N] [--out DIR] [--db FILE]\n"
-    "                       [--get Name=Value]... EXPR...\n"
+    "                       [--get Name=Value]... [--verbose] EXPR...\n"
     "       quillet-console --plugin FILE --info\n";
 
 std::optional<ConsoleOptions> parseConsoleOptions(const std::vector<std::string> &args,
@@ -29,6 +29,8 @@ std::optional<ConsoleOptions> parseConsoleOptions(const std::vector<std::string>
       options.html = true;
     } else if (arg == "--info") {
       options.info = true;
+    } else if (arg == "--verbose") {
+      options.verbose = true;
     } else if (arg == "--app-type") {
       auto v = value();
       if (!v) return std::nullopt;

@@ -12,6 +12,7 @@ struct ConsoleOptions {
   std::string pluginPath;
   bool html = false;
   bool info = false;
+  bool verbose = false; // the plug-in's own diagnostics go to standard error
   int applicationType = 0;
   std::optional<std::string> outDirectory;
   std::optional<std::string> databasePath;

@@ -8,6 +8,7 @@
 
 #include "app/host_state.h"
 #include "console/console_options.h"
+#include "console/console_streams.h"
 #include "console/result_printer.h"
 #include "driver/plugin_session.h"
 #include "objects/utf.h"
@@ -16,15 +17,18 @@ using namespace fmhost;
 
 namespace {
 
+std::FILE *g_out = stdout;
+std::FILE *g_err = stderr;
+
 constexpr uint32_t kGetStringCapacity = 1024;
 
 void printInfoStrings(PluginSession &session) {
-  std::printf("name: %s\n", utf16ToUtf8(session.getString(kFMXT_NameStr, kGetStringCapacity)).c_str());
-  std::printf("description: %s\n",
+  std::fprintf(g_out, "name: %s\n", utf16ToUtf8(session.getString(kFMXT_NameStr, kGetStringCapacity)).c_str());
+  std::fprintf(g_out, "description: %s\n",
               utf16ToUtf8(session.getString(kFMXT_AppConfigStr, kGetStringCapacity)).c_str());
-  std::printf("options: %s\n",
+  std::fprintf(g_out, "options: %s\n",
               utf16ToUtf8(session.getString(kFMXT_OptionsStr, kGetStringCapacity)).c_str());
-  std::fflush(stdout);
+  std::fflush(g_out);
 }
 
 std::string argumentRange(const RegisteredFunction &function) {
@@ -36,13 +40,13 @@ int runInfo(PluginSession &session, const ConsoleOptions &options) {
   printInfoStrings(session);
   const intptr_t answer = session.init(static_cast<uint8_t>(options.applicationType));
   if (answer != kCurrentExtnVersion) {
-    std::fprintf(stderr, "init answered %ld\n", static_cast<long>(answer));
+    std::fprintf(g_err, "init answered %ld\n", static_cast<long>(answer));
     return 0;
   }
   for (const RegisteredFunction &function : session.functions()) {
-    std::printf("%s %s\n", function.prototype.c_str(), argumentRange(function).c_str());
+    std::fprintf(g_out, "%s %s\n", function.prototype.c_str(), argumentRange(function).c_str());
   }
-  std::fflush(stdout);
+  std::fflush(g_out);
   session.shutdown();
   return 0;
 }
@@ -50,29 +54,29 @@ int runInfo(PluginSession &session, const ConsoleOptions &options) {
 int runExpressions(PluginSession &session, const ConsoleOptions &options) {
   const intptr_t answer = session.init(static_cast<uint8_t>(options.applicationType));
   if (answer != kCurrentExtnVersion) {
-    std::fprintf(stderr, "init answered %ld\n", static_cast<long>(answer));
+    std::fprintf(g_err, "init answered %ld\n", static_cast<long>(answer));
     return 1;
   }
   const OutputStyle style = options.html            ? OutputStyle::Html
-                            : isatty(STDOUT_FILENO) ? OutputStyle::Terminal
+                            : isatty(fileno(g_out)) ? OutputStyle::Terminal
                                                     : OutputStyle::Plain;
   bool failed = false;
   for (const std::string &expression : options.expressions) {
     const Evaluation result = session.evaluate(expression);
     if (result.error != 0) {
-      std::fflush(stdout);
-      std::fprintf(stderr, "error %d\n", result.error);
+      std::fflush(g_out);
+      std::fprintf(g_err, "error %d\n", result.error);
       failed = true;
       continue;
     }
-    std::printf("%s\n", renderValue(result.value, style).c_str());
-    std::fflush(stdout);
+    std::fprintf(g_out, "%s\n", renderValue(result.value, style).c_str());
+    std::fflush(g_out);
     if (options.outDirectory && result.value.type() == kDTBinary) {
       std::string error;
       if (auto path = writeContainerFile(result.value.container(), *options.outDirectory, error)) {
-        std::fprintf(stderr, "written: %s\n", path->c_str());
+        std::fprintf(g_err, "written: %s\n", path->c_str());
       } else {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        std::fprintf(g_err, "%s\n", error.c_str());
         failed = true;
       }
     }
@@ -87,23 +91,26 @@ int main(int argc, char **argv) {
   std::string error;
   const auto options = parseConsoleOptions(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {
-    std::fprintf(stderr, "%s\n%s", error.c_str(), kConsoleUsage);
+    std::fprintf(g_err, "%s\n%s", error.c_str(), kConsoleUsage);
     return 2;
   }
+  const ConsoleStreams streams = separatePluginOutput(options->verbose);
+  g_out = streams.results;
+  g_err = streams.messages;
   HostState &host = HostState::instance();
-  host.setEchoMessageBoxes(true);
+  host.setEchoMessageBoxes(g_err);
   SessionOptions sessionOptions;
   for (const auto &[name, value] : options->getValues) {
     host.setGetValue(name, value);
     if (lowerAscii(name) == "applicationversion") sessionOptions.applicationVersion = value;
   }
   if (options->databasePath && !host.openDatabase(*options->databasePath, error)) {
-    std::fprintf(stderr, "cannot open database %s: %s\n", options->databasePath->c_str(), error.c_str());
+    std::fprintf(g_err, "cannot open database %s: %s\n", options->databasePath->c_str(), error.c_str());
     return 1;
   }
   PluginSession session(options->pluginPath, sessionOptions);
   if (!session.loaded()) {
-    std::fprintf(stderr, "cannot load plug-in: %s\n", session.error().c_str());
+    std::fprintf(g_err, "cannot load plug-in: %s\n", session.error().c_str());
     return 1;
   }
   return options->info ? runInfo(session, *options) : runExpressions(session, *options);

@@ -1,5 +1,6 @@
 #include "objects/date_text.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <vector>

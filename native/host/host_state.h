@@ -18,7 +18,9 @@ struct PluginMetadata {
 };
 
 struct HostState {
-  FMCallBlock *callBlock = nullptr;
+  // A copy of the most recent call block: FileMaker's block lives only for
+  // its call, while natives read the instance id and script entry later.
+  std::optional<FMCallBlock> callBlock;
   int16_t appTypeCode = -1;
   std::string appTypeName = "Unknown";
   bool headless = false;

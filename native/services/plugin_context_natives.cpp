@@ -76,8 +76,8 @@ PLINTH_NATIVE jshort JNICALL Java_com_kivro_plinth_PluginContext__1triggerScript
   ScopedText file(env, fileName);
   ScopedText script(env, scriptName);
   const FMData *parameterData = parameter != 0 ? fromHandle<const FMData>(parameter) : nullptr;
-  const FMCallBlock *block = host::state().callBlock;
-  if (block == nullptr || block->cStartScript == nullptr) {
+  const std::optional<FMCallBlock> &block = host::state().callBlock;
+  if (!block || block->cStartScript == nullptr) {
     return -1; // no script entry from FileMaker yet
   }
   return block->cStartScript(file.get(), script.get(), static_cast<uint8_t>(control), parameterData);

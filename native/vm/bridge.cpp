@@ -92,8 +92,8 @@ jobject pluginClassLoader(JNIEnv *env) {
   if (vm.pluginClassLoader != nullptr) {
     return vm.pluginClassLoader;
   }
-  const FMCallBlock *block = host::state().callBlock;
-  auto path = platform::modulePath(block != nullptr ? block->instanceID : 0);
+  const std::optional<FMCallBlock> &block = host::state().callBlock;
+  auto path = platform::modulePath(block ? block->instanceID : 0);
   if (!path) {
     return nullptr;
   }
@@ -206,8 +206,8 @@ jobject bridgeInstance(JNIEnv *env) {
     host::log("Could not locate sharedInstance static method\n");
     return nullptr;
   }
-  const FMCallBlock *block = host::state().callBlock;
-  jstring bundlePath = javaString(env, platform::modulePath(block != nullptr ? block->instanceID : 0));
+  const std::optional<FMCallBlock> &block = host::state().callBlock;
+  jstring bundlePath = javaString(env, platform::modulePath(block ? block->instanceID : 0));
   jstring version = env->NewStringUTF(kHostVersion);
   jstring logPath = javaString(env, host::currentLogPath());
   jobject instance = env->CallStaticObjectMethod(bridge, sharedInstance, bundlePath, version,

@@ -118,7 +118,8 @@ TEST_F(Messages, UnknownMessageCodesChangeNothingAndLogNothing) {
     block.result = 1234;
     FMExternCallProc(&block);
     EXPECT_EQ(block.result, 1234);
-    EXPECT_EQ(host::state().callBlock, &block);
+    ASSERT_TRUE(host::state().callBlock);
+    EXPECT_EQ(host::state().callBlock->message, code);
   }
   EXPECT_EQ(host::state().appTypeCode, -1);
   EXPECT_FALSE(std::filesystem::exists(env.profileLogFolder()));

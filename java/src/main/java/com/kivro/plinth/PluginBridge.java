@@ -585,7 +585,8 @@ public class PluginBridge {
         operationQueue.add(operation);
     }
 
-    int pendingOperations() {
+    /** Operations waiting for FileMaker's thread. */
+    public int pendingOperations() {
         return operationQueue.size();
     }
 

@@ -138,7 +138,16 @@ public class PlinthTest extends KivroPlugin {
         }, "PlinthTest background");
         backgroundThread = thread;
         thread.start();
+        awaitQueuedOperation();
         return successValue();
+    }
+
+    /** Returns once the background thread's operation waits in the queue, so the next call runs it. */
+    private void awaitQueuedOperation() {
+        long deadline = System.nanoTime() + 5_000_000_000L;
+        while (getPluginBridge().pendingOperations() == 0 && System.nanoTime() < deadline) {
+            Thread.onSpinWait();
+        }
     }
 
     /** What the background work did, once it has finished (waits up to five seconds). */

@@ -1,0 +1,114 @@
+// The hosted framework driven through the test plug-in: discovery,
+// failures and the last error, dispatch codes, calculations, SQL and scripts.
+#include "e2e_support.h"
+
+#include "app/host_state.h"
+#include "objects/expression_env.h"
+#include "objects/handles.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using namespace e2e;
+
+namespace {
+
+class Framework : public ::testing::Test {
+protected:
+  void SetUp() override { ASSERT_EQ(run.session().init(1), 51); }
+  void TearDown() override { run.session().shutdown(); }
+
+  std::optional<fmhost::RegisteredFunction> function(const std::string &name) {
+    for (const auto &registered : run.session().functions()) {
+      if (registered.name == name) {
+        return registered;
+      }
+    }
+    return std::nullopt;
+  }
+
+  PluginRun run{testPlugin()};
+};
+
+TEST_F(Framework, DiscoveryRegistersPrototypesCountsAndResolvesIdCollisions) {
+  auto echo = function("PlinthTestEcho");
+  ASSERT_TRUE(echo);
+  EXPECT_EQ(echo->prototype, "PlinthTestEcho( text )");
+  auto arguments = function("PlinthTestArguments");
+  ASSERT_TRUE(arguments);
+  EXPECT_EQ(arguments->minArgs, 1);
+  EXPECT_EQ(arguments->maxArgs, -1);
+  EXPECT_EQ(function("PlinthTestAdd")->prototype, "PlinthTestAdd( a ; b )") << "from the ...Prototype method";
+  EXPECT_FALSE(function("PlinthTestDropped")) << "a plug-in may veto a function";
+  // "Aa" and "BB" hash alike: the second takes the next id.
+  auto aa = function("PlinthTestAa"), bb = function("PlinthTestBB");
+  ASSERT_TRUE(aa && bb);
+  EXPECT_EQ(std::abs(aa->functionId - bb->functionId), 1);
+  EXPECT_EQ(run.text("PlinthTestAa"), "Aa");
+  EXPECT_EQ(run.text("PlinthTestBB"), "BB");
+}
+
+TEST_F(Framework, FailureGivesErrorTextAndTheLastErrorUntilTheNextCall) {
+  FMError error = -99;
+  EXPECT_EQ(run.text("PlinthTestCrash", &error), "ERROR");
+  EXPECT_EQ(error, 0) << "a failing method is not an error code";
+  EXPECT_NE(run.text("PlinthTestLastError").find("crashed on purpose"), std::string::npos);
+  EXPECT_EQ(run.text("PlinthTestEcho(\"x\")"), "x");
+  EXPECT_EQ(run.text("PlinthTestLastError"), "");
+  EXPECT_EQ(run.text("PlinthTestFail(\"bad input\")"), "ERROR");
+  EXPECT_EQ(run.text("PlinthTestLastError"), "bad input");
+  EXPECT_EQ(run.text("PlinthTestNull", &error), "");
+  EXPECT_EQ(error, 0);
+}
+
+TEST_F(Framework, UnknownFunctionIdAnswersMinusThree) {
+  auto echo = function("PlinthTestEcho");
+  ASSERT_TRUE(echo);
+  fmhost::ExprEnv env;
+  env.bound = true;
+  fmhost::DataVector arguments;
+  fmhost::Data result;
+  FMError error = echo->callback(12345, fmhost::handle(&env), fmhost::handle(&arguments), fmhost::handle(&result));
+  EXPECT_EQ(error, -3);
+}
+
+TEST_F(Framework, CalculationsAndSqlReachFileMaker) {
+  EXPECT_EQ(run.text("PlinthTestEvaluate(\"1 + 2\")"), "3");
+  EXPECT_EQ(run.text("PlinthTestEvaluate(\"1 +\")"), "ERROR");
+  EXPECT_NE(run.text("PlinthTestLastError").find("1203"), std::string::npos) << run.text("PlinthTestLastError");
+
+  FMError error = 0;
+  run.text("PlinthTestSql(\"CREATE TABLE t (a, b)\")", &error);
+  run.text("PlinthTestSql(\"INSERT INTO t VALUES (1, 'x'), (2, 'y')\")", &error);
+  // The plug-in asks for tab between columns and a return between rows.
+  EXPECT_EQ(run.text("PlinthTestSql(\"SELECT a, b FROM t ORDER BY a\")"), "1\tx\r2\ty");
+}
+
+TEST_F(Framework, ScriptsStartWithTheirParameterAndEmptyTextMeansNone) {
+  run.text("PlinthTestScript(\"Invoices\"; \"Print\"; \"p1\")");
+  run.text("PlinthTestScript(\"Invoices\"; \"Close\"; \"\")");
+  const auto &calls = run.session().scriptCalls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].fileName, "Invoices");
+  EXPECT_EQ(calls[0].scriptName, "Print");
+  EXPECT_TRUE(calls[0].hasParameter);
+  EXPECT_EQ(calls[0].parameter, "p1");
+  EXPECT_FALSE(calls[1].hasParameter);
+}
+
+TEST_F(Framework, BackgroundWorkRunsOnFileMakersThreadAtTheNextCall) {
+  run.text("PlinthTestBackground");
+  // The background thread waits; the next call runs its operation first.
+  EXPECT_EQ(run.text("PlinthTestEcho(\"next\")"), "next");
+  EXPECT_EQ(run.text("PlinthTestBackgroundReport"), "operation ran on FileMaker's thread with 2\rbackground resumed");
+
+  // A script asked for from a background thread returns at once and starts during the next call.
+  run.text("PlinthTestBackgroundScript(\"F\"; \"S\")");
+  EXPECT_TRUE(run.session().scriptCalls().empty());
+  run.text("PlinthTestEcho(\"go\")");
+  ASSERT_EQ(run.session().scriptCalls().size(), 1u);
+  EXPECT_EQ(run.session().scriptCalls()[0].scriptName, "S");
+}
+
+} // namespace
