@@ -37,6 +37,10 @@ LibraryHandle loadLibrary(const std::string &path);
 void freeLibrary(LibraryHandle library);
 void *findSymbol(LibraryHandle library, const char *name);
 
+// Whether a VM agent library of that name can be loaded, from the runtime's
+// lib folder or the system's library path (the VM ends the process otherwise).
+bool agentLibraryAvailable(const std::string &name, const std::string &libDirectory);
+
 // Full path of the module whose handle FileMaker passes as the instance id.
 std::optional<std::string> modulePath(intptr_t instanceID);
 

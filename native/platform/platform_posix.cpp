@@ -179,6 +179,17 @@ void *findSymbol(LibraryHandle library, const char *name) {
   return ::dlsym(library, name);
 }
 
+bool agentLibraryAvailable(const std::string &name, const std::string &libDirectory) {
+  const std::string file = "lib" + name + ".so";
+  for (const std::string &candidate : {libDirectory + "/" + file, file}) {
+    if (void *library = ::dlopen(candidate.c_str(), RTLD_LAZY | RTLD_LOCAL)) {
+      ::dlclose(library);
+      return true;
+    }
+  }
+  return false;
+}
+
 std::optional<std::string> modulePath(intptr_t instanceID) {
   if (instanceID == 0) {
     return std::nullopt;

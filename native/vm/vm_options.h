@@ -13,6 +13,9 @@ struct MarkerFiles {
   bool profile = false;
   bool headless = false;
   std::optional<std::string> memorySize; // first line of "memorysize", when readable
+  // The profiler's agent library can be loaded; without it the VM would end
+  // the whole process at start-up, so the profiler option is left out.
+  bool profilerAgentFound = true;
 };
 
 struct VmOption {

@@ -59,6 +59,9 @@ void createVM() {
   if (auto folder = markerFolder()) {
     markers = readMarkerFiles(*folder);
   }
+  if (markers.profile) {
+    markers.profilerAgentFound = platform::agentLibraryAvailable("yjpagent", vm.libDirectory);
+  }
   if (markers.headless) {
     host.headless = true;
   }

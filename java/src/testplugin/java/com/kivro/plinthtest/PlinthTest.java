@@ -195,6 +195,12 @@ public class PlinthTest extends KivroPlugin {
         return successValue();
     }
 
+    /** The VM's maximum heap in megabytes, to check the heap options it was started with. */
+    @FMFunction
+    public FMNumber PlinthTestMaxMemory() {
+        return new FMNumber(Runtime.getRuntime().maxMemory() / (1024 * 1024));
+    }
+
     @FMFunction(prototype = "file ; field")
     public FMText PlinthTestFieldValue(String file, String field) throws FMException {
         Object value = getContext().getFieldValue(file, field);
