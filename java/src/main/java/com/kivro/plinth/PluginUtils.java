@@ -1,17 +1,41 @@
 package com.kivro.plinth;
 
+import com.kivro.plinth.types.FMBinary;
+import com.kivro.plinth.types.FMBinaryInterface;
+import com.kivro.plinth.types.FMData;
+import com.kivro.plinth.types.InputStreamInfo;
+import com.kivro.plinth.types.LineBreaks;
+import java.io.BufferedReader;
+import java.io.ByteArrayInputStream;
 import java.io.File;
 import java.io.FileInputStream;
 import java.io.IOException;
 import java.io.InputStream;
+import java.io.StringReader;
 import java.io.UncheckedIOException;
+import java.net.URL;
+import java.net.URLConnection;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.List;
+import java.util.Locale;
+import java.util.Map;
 import java.util.Properties;
 import java.util.logging.Logger;
 
-/** Static helpers shared by the framework and plug-ins. */
+/**
+ * Static helpers shared by the framework and plug-ins: named inputs from arguments, paths,
+ * URLs and text; the local-file-access setting; option arguments.
+ */
 public final class PluginUtils {
     static final String LOADED_PROPERTY = "com.kivro.plinth.loadedProperties";
+    public static final String PREVENT_LOCAL_FILE_ACCESS = "com.kivro.plinth.preventLocalFileAccess";
+    static final String SECURITY_MESSAGE =
+            "Local file access is not available due to security restrictions on this server.";
     private static final File PROPERTIES_FILE = new File("/Library/Preferences/com.kivro.plinth.properties");
+    private static final String OPTION_SEPARATORS = "=: \t\r\n\f";
     private static final Logger log = Logger.getLogger(PluginUtils.class.getName());
 
     private PluginUtils() {
@@ -32,23 +56,295 @@ public final class PluginUtils {
         }
         log.info("Loading custom properties from " + file);
         Properties properties = new Properties();
-        InputStream in = null;
-        try {
-            in = new FileInputStream(file);
+        try (InputStream in = new FileInputStream(file)) {
             properties.load(in);
         } catch (IOException e) {
             throw new UncheckedIOException("Could not read " + file, e);
-        } finally {
-            if (in != null) {
-                try {
-                    in.close();
-                } catch (IOException e) {
-                    e.printStackTrace();
-                }
-            }
         }
         for (String key : properties.stringPropertyNames()) {
             System.setProperty(key, properties.getProperty(key));
         }
+    }
+
+    // ---- Named inputs ------------------------------------------------------------------
+
+    /** Whatever holds the document: a container, a stored file reference, a path, a URL or the text. */
+    public static InputStreamInfo getInputStreamInfo(FMData data, PluginContext context) throws IOException {
+        FMBinaryInterface container = data.getFMBinary();
+        if (container instanceof FMBinary && ((FMBinary) container).getCToken() == 0) {
+            throw new IOException("This container object is not fully initialized.  This can happen if you nest "
+                    + "plugin functions.  You should store container fields in an actual FileMaker field or "
+                    + "variable before passing them to other function.");
+        }
+        if (container != null && !container.getStreamTypes().isEmpty()) {
+            checkRead(container);
+            return container.getInputStreamInfo(context);
+        }
+        String text = data.getStringData();
+        // Text with line breaks is the document itself, not a place to read from.
+        if (text != null && !hasLineBreak(text)) {
+            checkRead(text);
+        }
+        return getInputStreamInfoForString(text);
+    }
+
+    public static InputStreamInfo getInputStreamInfoForString(String text) throws IOException {
+        if (text == null || text.isEmpty()) {
+            return null;
+        }
+        String source = text;
+        if (source.startsWith("filemac:")) {
+            source = "/Volumes" + source.substring("filemac:".length());
+        } else if (source.startsWith("filewin:")) {
+            source = source.substring("filewin:".length());
+        }
+        if (source.isEmpty()) {
+            throw new IllegalArgumentException("Invalid data parameter supplied");
+        }
+        if (!hasLineBreak(source)) {
+            if (source.indexOf(":/", 1) > 0 && (source.startsWith("http") || source.startsWith("file"))) {
+                String address = source.replace(" ", "%20").replace("Stowhall/Files", "Stowhall/RawData");
+                return getInputStreamInfoForUrl(new URL(address));
+            }
+            File file = fileForFMPath(source);
+            return new InputStreamInfo(file);
+        }
+        byte[] bytes = source.getBytes(StandardCharsets.UTF_8);
+        return new InputStreamInfo(new ByteArrayInputStream(bytes), "param.txt", bytes.length, "text/plain");
+    }
+
+    public static InputStreamInfo getInputStreamInfoForUrl(URL url) throws IOException {
+        URLConnection connection = url.openConnection();
+        connection.setUseCaches(false);
+        InputStream stream = connection.getInputStream();
+        String contentType = connection.getContentType();
+        String name = filenameForUrlContents(url, connection.getHeaderField("content-disposition"), contentType);
+        return new InputStreamInfo(stream, name, connection.getContentLengthLong(), contentType);
+    }
+
+    /** The server's name for the download, else the last part of the path, with an extension from the type. */
+    public static String filenameForUrlContents(URL url, String contentDisposition, String contentType) {
+        String name = null;
+        if (contentDisposition != null) {
+            int at = contentDisposition.toLowerCase(Locale.ROOT).indexOf("filename=");
+            if (at >= 0) {
+                String rest = contentDisposition.substring(at + "filename=".length());
+                int end = rest.indexOf(';');
+                name = (end < 0 ? rest : rest.substring(0, end)).replace("\"", "");
+            }
+        }
+        if (name == null) {
+            String path = url.getPath();
+            name = path == null ? "" : path.substring(path.lastIndexOf('/') + 1);
+            if (name.isEmpty()) {
+                name = "index";
+                log.warning("Unable to calculate filename for url '" + url + "', using '" + name
+                        + "' as default value");
+            }
+        }
+        if (name.indexOf('.') < 0 && contentType != null && contentType.indexOf('/') >= 0) {
+            String subtype = contentType.substring(contentType.lastIndexOf('/') + 1);
+            int semicolon = subtype.indexOf(';');
+            name += "." + (semicolon < 0 ? subtype : subtype.substring(0, semicolon)).trim();
+        }
+        return name;
+    }
+
+    /** FileMaker's path forms (filewin:/C:/dir/name, file:/dir/name) as a file. */
+    public static File fileForFMPath(String fmPath) {
+        if (fmPath == null) {
+            return null;
+        }
+        log.fine("Getting File for fmPath: " + fmPath);
+        String path = fmPath;
+        int slash = path.indexOf(":/");
+        boolean prefixed = !path.toLowerCase(Locale.ROOT).startsWith("size:")
+                && com.kivro.plinth.types.FileReference.isValidReferenceString(path);
+        if (prefixed && slash >= 0) {
+            path = path.substring(slash + 1);
+        } else if (prefixed && path.startsWith("file:")) {
+            path = path.substring("file:".length());
+        }
+        if (File.separatorChar == '\\' && path.length() > 2 && path.charAt(0) == '/' && path.charAt(2) == ':') {
+            path = path.substring(1);
+        }
+        File file = new File(path);
+        if (isMac() && file.isAbsolute()) {
+            Path absolute = file.toPath();
+            if (absolute.getNameCount() > 0 && !absolute.getName(0).toString().equals("Volumes")) {
+                File volume = new File("/Volumes/" + absolute.getName(0));
+                if (volume.exists()) {
+                    file = new File("/Volumes" + path);
+                }
+            }
+        }
+        return file;
+    }
+
+    private static boolean hasLineBreak(String text) {
+        return text.indexOf('\n') >= 0 || text.indexOf('\r') >= 0;
+    }
+
+    // ---- Local file access -------------------------------------------------------------
+
+    public static boolean isLocalFileAccessPrevented() {
+        loadPlinthProperties();
+        return "true".equals(System.getProperty(PREVENT_LOCAL_FILE_ACCESS));
+    }
+
+    /** With local access forbidden, only web addresses may be read from text. */
+    public static void checkRead(String text) {
+        if (isLocalFileAccessPrevented() && !(text != null
+                && (text.startsWith("http://") || text.startsWith("https://")))) {
+            throw new SecurityException(SECURITY_MESSAGE);
+        }
+    }
+
+    /** With local access forbidden, stored containers may be read, file references not. */
+    public static void checkRead(FMBinaryInterface container) {
+        if (isLocalFileAccessPrevented() && !(container instanceof FMBinary)) {
+            throw new SecurityException(SECURITY_MESSAGE);
+        }
+    }
+
+    /**
+     * With local access forbidden, only the temporary folders may be written. Paths are
+     * compared normalised and by whole components, so "/tmp/../etc/x" and "/tmpx" stay out.
+     */
+    public static void checkWrite(File file) {
+        if (!isLocalFileAccessPrevented()) {
+            return;
+        }
+        Path target = file.toPath().toAbsolutePath().normalize();
+        Path temporary = Path.of(System.getProperty("java.io.tmpdir")).toAbsolutePath().normalize();
+        if (!target.startsWith(temporary) && !target.startsWith(Path.of("/tmp"))) {
+            throw new SecurityException(SECURITY_MESSAGE);
+        }
+    }
+
+    // ---- Options -----------------------------------------------------------------------
+
+    /** Options as properties; keys also appear lower-cased, so both Flatten and flatten find a value. */
+    public static Properties convertKeyValuesToMap(String... texts) {
+        return convertKeyValuesToMap(texts == null ? null : Arrays.asList(texts));
+    }
+
+    public static Properties convertKeyValuesToMap(List<String> texts) {
+        Properties properties = new Properties();
+        if (texts == null) {
+            return properties;
+        }
+        List<String> present = new ArrayList<>();
+        for (String text : texts) {
+            present.add(text == null ? "" : text);
+        }
+        loadUnicodeProperties(properties, String.join("\n", present));
+        for (String key : properties.stringPropertyNames()) {
+            String lower = key.toLowerCase(Locale.ROOT);
+            if (!lower.equals(key)) {
+                properties.setProperty(lower, properties.getProperty(key));
+            }
+        }
+        return properties;
+    }
+
+    public static CaseInsensitiveMap<String> convertKeyValuesToCaseInsensitiveMap(String[] texts,
+            boolean omitEmptyValues) {
+        return convertKeyValuesToCaseInsensitiveMap(texts == null ? null : Arrays.asList(texts), omitEmptyValues);
+    }
+
+    /** One option per text, split at its first separator; a later key in another case replaces the earlier. */
+    public static CaseInsensitiveMap<String> convertKeyValuesToCaseInsensitiveMap(List<String> texts,
+            boolean omitEmptyValues) {
+        CaseInsensitiveMap<String> map = new CaseInsensitiveMap<>();
+        if (texts == null) {
+            return map;
+        }
+        for (String text : texts) {
+            if (text == null || text.isEmpty()) {
+                continue;
+            }
+            String[] pair = splitOption(text);
+            if (pair == null || omitEmptyValues && pair[1].isEmpty()) {
+                continue;
+            }
+            map.put(pair[0], pair[1]);
+        }
+        return map;
+    }
+
+    /**
+     * Option lines: key and value split at the first of = : space tab and the line breaks.
+     * Unlike properties files there are no escapes, comments or continuations, so values
+     * keep backslashes and characters beyond Latin-1 as typed.
+     */
+    public static void loadUnicodeProperties(Map<? super String, ? super String> map, String text) {
+        if (text == null) {
+            return;
+        }
+        try (BufferedReader lines = new BufferedReader(new StringReader(text))) {
+            String line;
+            while ((line = lines.readLine()) != null) {
+                if (line.isEmpty()) {
+                    continue;
+                }
+                String[] pair = splitOption(line);
+                if (pair != null) {
+                    map.put(pair[0], pair[1]);
+                }
+            }
+        } catch (IOException e) {
+            throw new UncheckedIOException(e);
+        }
+    }
+
+    private static String[] splitOption(String text) {
+        for (int i = 0; i < text.length(); i++) {
+            if (OPTION_SEPARATORS.indexOf(text.charAt(i)) >= 0) {
+                return new String[] {text.substring(0, i).trim(), text.substring(i + 1).trim()};
+            }
+        }
+        return null;
+    }
+
+    public static void clearZeroLengthStrings(Map<?, ?> properties) {
+        properties.values().removeIf(value -> value == null || value.toString().isEmpty());
+    }
+
+    public static boolean booleanForString(String text) {
+        return "1".equals(text) || "true".equalsIgnoreCase(text);
+    }
+
+    public static boolean booleanForString(String text, boolean defaultValueForEmptyString) {
+        if (text == null || text.isEmpty()) {
+            return defaultValueForEmptyString;
+        }
+        return booleanForString(text);
+    }
+
+    /** Older calculations passed options by position; a positional text without '=' still counts. */
+    public static String backwardsCompatibleProperty(Map<?, ?> properties, String[] texts, String key,
+            int position) {
+        Object value = properties.get(key);
+        if (value != null) {
+            return value.toString();
+        }
+        if (texts != null && position >= 0 && position < texts.length && texts[position] != null
+                && texts[position].indexOf('=') < 0) {
+            log.warning("Legacy argument format for parameter '" + key + "' at position " + position
+                    + ", consider switching your FileMaker calculation to use the newer key=value parameter type "
+                    + "syntax");
+            return texts[position];
+        }
+        return null;
+    }
+
+    /** Every line break becomes one carriage return, whatever mix of line feeds the text has. */
+    public static String convertLineBreaksToFileMaker(String text) {
+        return LineBreaks.toFileMaker(text);
+    }
+
+    public static boolean isMac() {
+        return System.getProperty("os.name", "").toLowerCase(Locale.ROOT).contains("mac");
     }
 }

@@ -1,21 +1,38 @@
 package com.kivro.quillet;
 
+import com.kivro.fmplugin.DiffPlugin;
+import com.kivro.fmplugin.DiffReport;
 import com.kivro.plinth.FMFunction;
+import com.kivro.plinth.FeedbackException;
 import com.kivro.plinth.QuadChar;
 import com.kivro.plinth.RegisterablePlugin;
 import com.kivro.plinth.VersionInfo;
+import com.kivro.plinth.types.FMBinary;
+import com.kivro.plinth.types.FMData;
+import com.kivro.plinth.types.FMText;
 import com.kivro.plinth.types.FMType;
+import com.kivro.regex.RegExPlugin;
+import java.awt.Color;
+import java.io.IOException;
+import java.util.List;
+import java.util.logging.Level;
 import java.util.logging.Logger;
 
 /**
  * The Quillet plug-in. Every public method returning a FileMaker value is one FileMaker
- * function; the document, comparison and pattern functions join as their models arrive.
+ * function; the work is done by the open document, the comparison and the pattern objects.
  */
 public class Quillet extends RegisterablePlugin {
     private static final QuadChar SHORT_ID = new QuadChar("QLLT");
     private static final VersionInfo VERSION = new VersionInfo("1.31");
+    static final String LOAD_FIRST = "You must load a document using the QuilletDocLoad function first";
+    static final String NO_DOCUMENT_SUPPORT = "Documents cannot be read or written yet: this version of the"
+            + " plug-in has no document support";
 
     private final Logger log = Logger.getLogger(Quillet.class.getName());
+    private QuilletModel model;
+    private final DiffPlugin diffModel = new DiffPlugin();
+    private final RegExPlugin regexModel = new RegExPlugin();
 
     @Override
     public QuadChar getShortId() {
@@ -37,10 +54,21 @@ public class Quillet extends RegisterablePlugin {
         return VERSION;
     }
 
+    /**
+     * Closes the open document. The plug-in object outlives a shutdown (a later start-up in the
+     * same process reuses it), so the closed document is forgotten too.
+     */
     @Override
     public void shutdown() {
         super.shutdown();
-        log.fine("Quillet shut down");
+        if (model != null) {
+            try {
+                model.close();
+            } catch (IOException | RuntimeException e) {
+                log.log(Level.SEVERE, "Could not close " + model, e);
+            }
+            model = null;
+        }
     }
 
     @FMFunction
@@ -52,5 +80,158 @@ public class Quillet extends RegisterablePlugin {
     @FMFunction
     public FMType QuilletLastError() {
         return defaultLastError();
+    }
+
+    // ---- The open document ---------------------------------------------------------------
+
+    @FMFunction(prototype = "containerOrUrl { ; password=xxxxx }")
+    public FMType QuilletDocLoad(FMData containerOrUrl, String[] options) throws Exception {
+        if (containerOrUrl == null) {
+            throw new FeedbackException("containerOrUrl must not be empty");
+        }
+        // A failed load must not leave the previous document open.
+        cancelDocument();
+        throw new FeedbackException(NO_DOCUMENT_SUPPORT);
+    }
+
+    @FMFunction
+    public FMType QuilletDocListFields() throws Exception {
+        List<String> fields = openDocument().getFieldList();
+        return FMType.bestTypeForJavaObject(fields);
+    }
+
+    @FMFunction(prototype = "name")
+    public FMType QuilletDocReadValue(String name) throws Exception {
+        requireName(name);
+        return FMType.bestTypeForJavaObject(openDocument().readValue(name));
+    }
+
+    @FMFunction(prototype = "name ; value")
+    public FMType QuilletDocWriteValue(String name, FMData value) throws Exception {
+        requireName(name);
+        openDocument();
+        throw new FeedbackException(NO_DOCUMENT_SUPPORT);
+    }
+
+    @FMFunction(prototype = "searchText ; replaceText")
+    public FMType QuilletDocSubstitute(String searchText, String replaceText) throws Exception {
+        if (searchText == null) {
+            throw new FeedbackException("searchString must not be empty");
+        }
+        openDocument().replaceText(searchText, replaceText == null ? "" : replaceText);
+        return successValue();
+    }
+
+    @FMFunction(prototype = "path {; flatten=true }")
+    public FMType QuilletDocSaveFile(String path, String[] options) throws Exception {
+        openDocument();
+        throw new FeedbackException(NO_DOCUMENT_SUPPORT);
+    }
+
+    @FMFunction(prototype = "newName {; flatten=true }")
+    public FMBinary QuilletDocSaveContainer(String newName, String[] options) throws Exception {
+        openDocument();
+        throw new FeedbackException(NO_DOCUMENT_SUPPORT);
+    }
+
+    @FMFunction
+    public FMType QuilletDocCancel() throws Exception {
+        cancelDocument();
+        return successValue();
+    }
+
+    // ---- Text extraction -----------------------------------------------------------------
+
+    @FMFunction(prototype = "fileOrContainer{; param1=value1; param2=value2}")
+    public FMType QuilletFileAsText(FMData fileOrContainer, String[] options) throws Exception {
+        if (fileOrContainer == null) {
+            return new FMText("");
+        }
+        throw new FeedbackException(NO_DOCUMENT_SUPPORT);
+    }
+
+    @FMFunction(prototype = "fileOrContainer")
+    public FMType QuilletFileAsKeywords(FMData fileOrContainer) throws Exception {
+        if (fileOrContainer == null) {
+            return null;
+        }
+        throw new FeedbackException(NO_DOCUMENT_SUPPORT);
+    }
+
+    // ---- Comparison ----------------------------------------------------------------------
+
+    /** An empty colour means green. */
+    @FMFunction(prototype = "color ; styles { ; open ; close }")
+    public FMType QuilletStyleAddedText(Color color, String styles, String open, String close) {
+        Color c = color == null ? new Color(0, 255, 0) : color;
+        return diffModel.diffStyleAddedText(c.getRed(), c.getGreen(), c.getBlue(), styles, open, close);
+    }
+
+    /** An empty colour means red. */
+    @FMFunction(prototype = "color ; styles { ; open ; close }")
+    public FMType QuilletStyleDeletedText(Color color, String styles, String open, String close) {
+        Color c = color == null ? new Color(255, 0, 0) : color;
+        return diffModel.diffStyleDeletedText(c.getRed(), c.getGreen(), c.getBlue(), styles, open, close);
+    }
+
+    /** An empty colour means blue. */
+    @FMFunction(prototype = "color ; styles { ; open ; close }")
+    public FMType QuilletStyleModifiedText(Color color, String styles, String open, String close) {
+        Color c = color == null ? new Color(0, 0, 255) : color;
+        return diffModel.diffStyleModifiedText(c.getRed(), c.getGreen(), c.getBlue(), styles, open, close);
+    }
+
+    @FMFunction(prototype = "someText ; otherText { ; options }")
+    public FMType QuilletDifferencesBetween(String someText, String otherText, String[] options) {
+        return diffModel.differencesBetween(someText, otherText, options);
+    }
+
+    @FMFunction(prototype = "someText ; otherText")
+    public FMType QuilletDifferenceReport(String someText, String otherText) {
+        DiffReport report = diffModel.differenceReport(someText, otherText);
+        return new FMText("additions: " + report.getAddCount() + " " + report.getAddChars() + "\r"
+                + "modifications: " + report.getModCount() + " " + report.getModChars() + "\r"
+                + "deletions: " + report.getDeleteCount() + " " + report.getDeleteChars());
+    }
+
+    // ---- Patterns ------------------------------------------------------------------------
+
+    @FMFunction(prototype = "text; highlightPattern {; param1=value1 ; param2=value2 ; ...}")
+    public FMType QuilletHighlight(FMText text, String highlightPattern, String[] options) throws Exception {
+        return regexModel.regexHighlight(text, highlightPattern, options);
+    }
+
+    @FMFunction(prototype = "text; regex; replacement {; param1=value1 ; param2=value2 ; ...}")
+    public FMType QuilletPatternReplaceAll(String text, String regex, String replacement, String[] options)
+            throws Exception {
+        return regexModel.regexReplaceAll(text, regex, replacement, options);
+    }
+
+    @FMFunction(prototype = "text; regex {; flags=flag1+flag2+flag3+...}")
+    public FMText QuilletPatternMatchAll(String text, String regex, String[] flags) throws Exception {
+        return regexModel.regexMatchAll(text, regex, flags);
+    }
+
+    // ---- Checks ----------------------------------------------------------------------------
+
+    private static void requireName(String name) throws FeedbackException {
+        if (name == null) {
+            throw new FeedbackException("Name must not be empty");
+        }
+    }
+
+    private QuilletModel openDocument() throws FeedbackException {
+        if (model == null) {
+            throw new FeedbackException(LOAD_FIRST);
+        }
+        return model;
+    }
+
+    /** A document that fails to close stays open, and the failure is the caller's. */
+    private void cancelDocument() throws IOException {
+        if (model != null) {
+            model.close();
+            model = null;
+        }
     }
 }

@@ -70,6 +70,12 @@ class FakeData extends FMData {
     }
 
     @Override
+    public com.kivro.plinth.types.FMText getFMText() {
+        checkRead();
+        return new com.kivro.plinth.types.FMText(text);
+    }
+
+    @Override
     public boolean isEmpty() {
         checkRead();
         return empty;

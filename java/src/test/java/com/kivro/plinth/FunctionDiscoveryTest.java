@@ -36,7 +36,10 @@ class FunctionDiscoveryTest {
     @Test
     void quilletOffersItsVersionAndLastErrorWithoutArguments() {
         Quillet quillet = new Quillet();
-        assertEquals(Map.of("QuilletLastError", "0..0 ''", "QuilletVersion", "0..0 ''"), discovered(quillet));
+        // The catalogue grows with the plug-in; these two are always there and take no arguments.
+        Map<String, String> found = discovered(quillet);
+        assertEquals("0..0 ''", found.get("QuilletLastError"));
+        assertEquals("0..0 ''", found.get("QuilletVersion"));
         assertEquals("QLLT1YnYnnn", ((Plugin) quillet).getOptionString());
     }
 

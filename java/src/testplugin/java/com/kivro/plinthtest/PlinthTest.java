@@ -3,7 +3,6 @@ package com.kivro.plinthtest;
 import com.kivro.plinth.FMException;
 import com.kivro.plinth.FMFunction;
 import com.kivro.plinth.FeedbackException;
-import com.kivro.plinth.KivroPlugin;
 import com.kivro.plinth.PluginContext;
 import com.kivro.plinth.QuadChar;
 import com.kivro.plinth.ScriptCall;
@@ -19,9 +18,10 @@ import java.util.List;
 
 /**
  * A plug-in for driving the framework end to end: discovery, prototypes, id collisions,
- * failures, background operations, calculations, SQL and scripts.
+ * failures, background operations, calculations, SQL and scripts; values, containers and
+ * inputs come from the classes it extends.
  */
-public class PlinthTest extends KivroPlugin {
+public class PlinthTest extends InputFunctions {
     private final List<String> backgroundLog = Collections.synchronizedList(new ArrayList<>());
     private volatile Thread backgroundThread;
 

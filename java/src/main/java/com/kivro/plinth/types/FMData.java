@@ -6,6 +6,7 @@ package com.kivro.plinth.types;
  * after the outermost call.
  */
 public class FMData {
+    private static final java.util.logging.Logger log = java.util.logging.Logger.getLogger(FMData.class.getName());
     public static final int kDTInvalid = 0;
     public static final int kDTText = 1;
     public static final int kDTNumber = 2;
@@ -87,9 +88,40 @@ public class FMData {
         _setFMBinary(cDataToken, binary.getCToken());
     }
 
-    /** The container in this value; file references arrive with the container work. */
-    public FMBinary getFMBinary() {
+    /** The container in this value: a stored file reference when its text says so, else the data. */
+    public FMBinaryInterface getFMBinary() {
+        String text = getStringData(false);
+        boolean fine = log.isLoggable(java.util.logging.Level.FINE);
+        if (FileReference.isValidReferenceString(text)) {
+            if (fine) {
+                log.fine("stringData " + text + " is a REFERENCE");
+            }
+            return new FileReference(text);
+        }
+        if (fine) {
+            log.fine("stringData " + text + " is a STORED CONTAINER");
+        }
         return new FMBinary(_getFMBinary(cDataToken), this);
+    }
+
+    /** A copy of the container in this value, listed for clearing after the call. */
+    long getFMBinaryToken() {
+        return _getFMBinary(cDataToken);
+    }
+
+    /** Numbers as numbers, containers as containers; dates and times come as their text. */
+    public FMType getFMType() {
+        switch (getNativeType()) {
+            case kDTInvalid:
+                throw new IllegalStateException("Invalid data type");
+            case kDTNumber:
+                return new FMNumber(getDoubleData());
+            case kDTBinary:
+                FMBinaryInterface binary = getFMBinary();
+                return binary instanceof FMType ? (FMType) binary : new FMText(binary.asString());
+            default:
+                return getFMText();
+        }
     }
 
     public boolean isEmpty() {

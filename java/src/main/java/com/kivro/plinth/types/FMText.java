@@ -91,12 +91,20 @@ public class FMText extends FMType {
         return holder.getStringData();
     }
 
+    /** A text made from a string answers from the string: no FileMaker object just to count. */
     public long getTextLength() {
-        return _getTextLength(getCToken());
+        if (cToken == 0 && stringValue != null) {
+            return stringValue.length();
+        }
+        return _getTextLength(cToken);
     }
 
     public void readCharArray(long position, char[] buffer, int offset, int count) {
-        _getCharArray(getCToken(), position, buffer, offset, count);
+        if (cToken == 0 && stringValue != null) {
+            stringValue.getChars((int) position, (int) position + count, buffer, offset);
+            return;
+        }
+        _getCharArray(cToken, position, buffer, offset, count);
     }
 
     public void appendText(FMText other) {

@@ -44,6 +44,14 @@ public abstract class FMType {
         }
     }
 
+    /**
+     * The FileMaker value for any object a plug-in wants to return: texts, numbers,
+     * files and URLs as containers, images as PNG or JPEG, arrays and collections as lines.
+     */
+    public static FMType bestTypeForJavaObject(Object object) {
+        return BestType.of(object);
+    }
+
     /** Plug-in converters come after the built-in ones. */
     public static void addConverter(Converter converter) {
         CONVERTERS.add(converter);

@@ -1,0 +1,73 @@
+package com.kivro.fmplugin;
+
+import com.kivro.fmplugin.diff.Hunk;
+import com.kivro.fmplugin.diff.SequenceDiff;
+import java.util.List;
+
+/**
+ * Counts runs and characters of each kind of change along the new list. Consecutive items of
+ * one kind form one run, and the separator between them counts as one character of it.
+ */
+final class ChangeCounter {
+    private final DiffReport report;
+    private ChangeKind current;
+
+    ChangeCounter(DiffReport report) {
+        this.report = report;
+    }
+
+    void countLines(List<String> oldLines, List<String> newLines, List<Hunk> hunks) {
+        count(oldLines, newLines, hunks, true);
+    }
+
+    private void count(List<String> oldItems, List<String> newItems, List<Hunk> hunks, boolean lineLevel) {
+        int nextHunk = 0;
+        for (int i = 0; i < newItems.size(); i++) {
+            Hunk hunk = nextHunk < hunks.size() && hunks.get(nextHunk).line1 == i ? hunks.get(nextHunk) : null;
+            if (hunk == null) {
+                current = null;
+                continue;
+            }
+            nextHunk++;
+            if (hunk.isPureDeletion()) {
+                addAll(oldItems.subList(hunk.line0, hunk.line0 + hunk.deleted), ChangeKind.DELETED);
+                current = null;
+            } else if (hunk.isPureInsertion()) {
+                addAll(inserted(newItems, hunk), ChangeKind.ADDED);
+                i = hunk.line1 + hunk.inserted - 1;
+            } else if (!lineLevel) {
+                addAll(inserted(newItems, hunk), ChangeKind.MODIFIED);
+                i = hunk.line1 + hunk.inserted - 1;
+            } else {
+                List<String> oldWords = TextSplitter.wordsEndingLines(oldItems.subList(hunk.line0, hunk.line0 + hunk.deleted));
+                List<String> newWords = TextSplitter.wordsEndingLines(inserted(newItems, hunk));
+                i = hunk.line1 + hunk.inserted - 1;
+                new ChangeCounter(report).count(oldWords, newWords, SequenceDiff.diff(oldWords, newWords), false);
+            }
+        }
+        if (nextHunk < hunks.size()) {
+            Hunk last = hunks.get(nextHunk);
+            addAll(oldItems.subList(last.line0, last.line0 + last.deleted), ChangeKind.DELETED);
+        }
+    }
+
+    private static List<String> inserted(List<String> newItems, Hunk hunk) {
+        return newItems.subList(hunk.line1, hunk.line1 + hunk.inserted);
+    }
+
+    private void addAll(List<String> items, ChangeKind kind) {
+        for (String item : items) {
+            add(item, kind);
+        }
+    }
+
+    private void add(String item, ChangeKind kind) {
+        if (current != kind) {
+            current = kind;
+            report.addRun(kind);
+        } else {
+            report.addChars(kind, 1);
+        }
+        report.addChars(kind, item.length());
+    }
+}

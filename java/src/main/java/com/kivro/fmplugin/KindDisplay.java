@@ -1,0 +1,52 @@
+package com.kivro.fmplugin;
+
+/**
+ * How one kind of change is shown: a colour (none hides the kind), face names, and texts put
+ * before and after every segment of that kind.
+ */
+final class KindDisplay {
+    /** The kind's faces are kept, but its colour goes: the kind is hidden. */
+    static final String HIDE = "-1";
+
+    private int[] color;
+    private String styles;
+    private String open = "";
+    private String close = "";
+
+    KindDisplay(int red, int green, int blue, String styles) {
+        this.color = new int[] {red, green, blue};
+        this.styles = styles;
+    }
+
+    void set(int red, int green, int blue, String styles, String open, String close) {
+        if (HIDE.equals(styles)) {
+            color = null;
+        } else {
+            color = new int[] {red, green, blue};
+            this.styles = styles;
+        }
+        this.open = open == null ? "" : open;
+        this.close = close == null ? "" : close;
+    }
+
+    boolean isHidden() {
+        return color == null;
+    }
+
+    /** Red, green and blue, or null when the kind is hidden. */
+    int[] color() {
+        return color == null ? null : color.clone();
+    }
+
+    String styles() {
+        return styles;
+    }
+
+    String open() {
+        return open;
+    }
+
+    String close() {
+        return close;
+    }
+}

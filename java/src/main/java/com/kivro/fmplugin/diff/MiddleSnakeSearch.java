@@ -1,0 +1,140 @@
+package com.kivro.fmplugin.diff;
+
+/**
+ * Marks a shortest set of changes between the kept items of two sequences: find the middle
+ * snake of a minimal path by searching forward from the start and backward from the end at the
+ * same time, then solve the two halves on either side of it. No cost cut-off is applied, so
+ * the result is always minimal.
+ */
+final class MiddleSnakeSearch {
+    private final int[] xv;
+    private final int[] yv;
+    private final int[] xPositions;
+    private final int[] yPositions;
+    private final ChangeFlags changedX;
+    private final ChangeFlags changedY;
+    /** Furthest x reached on each diagonal (x - y), forward and backward; shifted by {@code offset}. */
+    private final int[] forward;
+    private final int[] backward;
+    private final int offset;
+    private int middleX;
+    private int middleY;
+
+    MiddleSnakeSearch(UnmatchedItems.Kept x, UnmatchedItems.Kept y, ChangeFlags changedX, ChangeFlags changedY) {
+        this.xv = x.codes;
+        this.yv = y.codes;
+        this.xPositions = x.positions;
+        this.yPositions = y.positions;
+        this.changedX = changedX;
+        this.changedY = changedY;
+        int diagonals = xv.length + yv.length + 3;
+        this.forward = new int[diagonals];
+        this.backward = new int[diagonals];
+        this.offset = yv.length + 1;
+    }
+
+    void compareAll() {
+        compare(0, xv.length, 0, yv.length);
+    }
+
+    private void compare(int xoff, int xlim, int yoff, int ylim) {
+        while (xoff < xlim && yoff < ylim && xv[xoff] == yv[yoff]) {
+            xoff++;
+            yoff++;
+        }
+        while (xlim > xoff && ylim > yoff && xv[xlim - 1] == yv[ylim - 1]) {
+            xlim--;
+            ylim--;
+        }
+        if (xoff == xlim) {
+            for (int y = yoff; y < ylim; y++) {
+                changedY.set(yPositions[y], true);
+            }
+        } else if (yoff == ylim) {
+            for (int x = xoff; x < xlim; x++) {
+                changedX.set(xPositions[x], true);
+            }
+        } else {
+            findMiddleSnake(xoff, xlim, yoff, ylim);
+            int splitX = middleX;
+            int splitY = middleY;
+            compare(xoff, splitX, yoff, splitY);
+            compare(splitX, xlim, splitY, ylim);
+        }
+    }
+
+    /**
+     * Extends the forward and backward searches by one edit at a time until their furthest
+     * points overlap on a diagonal; the overlap point splits the problem into two halves each
+     * needing about half the edits. Within one step diagonals are tried from the highest down,
+     * which decides between equally short scripts.
+     */
+    private void findMiddleSnake(int xoff, int xlim, int yoff, int ylim) {
+        int lowest = xoff - ylim;
+        int highest = xlim - yoff;
+        int forwardMid = xoff - yoff;
+        int backwardMid = xlim - ylim;
+        int fmin = forwardMid;
+        int fmax = forwardMid;
+        int bmin = backwardMid;
+        int bmax = backwardMid;
+        boolean odd = ((forwardMid - backwardMid) & 1) != 0;
+        forward[offset + forwardMid] = xoff;
+        backward[offset + backwardMid] = xlim;
+        while (true) {
+            if (fmin > lowest) {
+                forward[offset + --fmin - 1] = -1;
+            } else {
+                ++fmin;
+            }
+            if (fmax < highest) {
+                forward[offset + ++fmax + 1] = -1;
+            } else {
+                --fmax;
+            }
+            for (int d = fmax; d >= fmin; d -= 2) {
+                int below = forward[offset + d - 1];
+                int above = forward[offset + d + 1];
+                int x = below >= above ? below + 1 : above;
+                int y = x - d;
+                while (x < xlim && y < ylim && xv[x] == yv[y]) {
+                    x++;
+                    y++;
+                }
+                forward[offset + d] = x;
+                if (odd && bmin <= d && d <= bmax && backward[offset + d] <= x) {
+                    middleX = x;
+                    middleY = y;
+                    return;
+                }
+            }
+
+            if (bmin > lowest) {
+                backward[offset + --bmin - 1] = Integer.MAX_VALUE;
+            } else {
+                ++bmin;
+            }
+            if (bmax < highest) {
+                backward[offset + ++bmax + 1] = Integer.MAX_VALUE;
+            } else {
+                --bmax;
+            }
+            for (int d = bmax; d >= bmin; d -= 2) {
+                int below = backward[offset + d - 1];
+                int above = backward[offset + d + 1];
+                int x = below < above ? below : above - 1;
+                int y = x - d;
+                while (x > xoff && y > yoff && xv[x - 1] == yv[y - 1]) {
+                    x--;
+                    y--;
+                }
+                backward[offset + d] = x;
+                if (!odd && fmin <= d && d <= fmax && x <= forward[offset + d]) {
+                    middleX = x;
+                    middleY = y;
+                    return;
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,101 @@
+package com.kivro.fmplugin.diff;
+
+import java.util.ArrayList;
+import java.util.HashMap;
+import java.util.List;
+import java.util.Map;
+
+/**
+ * The shortest edit script between two sequences of strings, compared for exact equality.
+ *
+ * <p>The common head and tail are left out, and the rest is reduced to equivalence codes.
+ * Items that cannot match anything in the other sequence (and very frequent ones inside long
+ * unmatched runs) are set aside, the rest
+ * is compared by the divide-and-conquer middle-snake search, the change runs are slid to
+ * canonical positions, and the result is read off as hunks in ascending order.
+ */
+public final class SequenceDiff {
+    private SequenceDiff() {
+    }
+
+    /** The forward edit script turning {@code before} into {@code after}; empty when they are equal. */
+    public static List<Hunk> diff(List<String> before, List<String> after) {
+        return diff(before, after, true);
+    }
+
+    /**
+     * As {@link #diff(List, List)}; without {@code setAsideUnmatched} every item takes part in
+     * the search, which always gives a minimal script but is slower on long unmatched runs.
+     */
+    public static List<Hunk> diff(List<String> before, List<String> after, boolean setAsideUnmatched) {
+        // The common head and tail take no part: they neither count towards how frequent an
+        // item is nor let a run of changes slide into them.
+        int head = 0;
+        int shorter = Math.min(before.size(), after.size());
+        while (head < shorter && before.get(head).equals(after.get(head))) {
+            head++;
+        }
+        int tail = 0;
+        while (tail < shorter - head
+                && before.get(before.size() - 1 - tail).equals(after.get(after.size() - 1 - tail))) {
+            tail++;
+        }
+        Map<String, Integer> codes = new HashMap<>();
+        int[] codes0 = encode(before.subList(head, before.size() - tail), codes);
+        int[] codes1 = encode(after.subList(head, after.size() - tail), codes);
+        int classes = codes.size() + 1;
+
+        ChangeFlags changed0 = new ChangeFlags(codes0.length);
+        ChangeFlags changed1 = new ChangeFlags(codes1.length);
+        UnmatchedItems.Kept kept0 = setAsideUnmatched ? UnmatchedItems.keep(codes0, codes1, classes, changed0)
+                : UnmatchedItems.all(codes0);
+        UnmatchedItems.Kept kept1 = setAsideUnmatched ? UnmatchedItems.keep(codes1, codes0, classes, changed1)
+                : UnmatchedItems.all(codes1);
+
+        new MiddleSnakeSearch(kept0, kept1, changed0, changed1).compareAll();
+
+        BoundaryShifter.shift(codes0, changed0, changed1);
+        BoundaryShifter.shift(codes1, changed1, changed0);
+        return script(changed0, changed1, head);
+    }
+
+    /** Equal strings share one code; codes start at 1. */
+    private static int[] encode(List<String> items, Map<String, Integer> codes) {
+        int[] result = new int[items.size()];
+        int i = 0;
+        for (String item : items) {
+            Integer code = codes.get(item);
+            if (code == null) {
+                code = codes.size() + 1;
+                codes.put(item, code);
+            }
+            result[i++] = code;
+        }
+        return result;
+    }
+
+    /** Walks both sequences together; each maximal stretch of changes is one hunk. */
+    private static List<Hunk> script(ChangeFlags changed0, ChangeFlags changed1, int head) {
+        List<Hunk> hunks = new ArrayList<>();
+        int length0 = changed0.length();
+        int length1 = changed1.length();
+        int i0 = 0;
+        int i1 = 0;
+        while (i0 < length0 || i1 < length1) {
+            if (changed0.get(i0) || changed1.get(i1)) {
+                int start0 = i0;
+                int start1 = i1;
+                while (changed0.get(i0)) {
+                    i0++;
+                }
+                while (changed1.get(i1)) {
+                    i1++;
+                }
+                hunks.add(new Hunk(head + start0, head + start1, i0 - start0, i1 - start1));
+            }
+            i0++;
+            i1++;
+        }
+        return hunks;
+    }
+}

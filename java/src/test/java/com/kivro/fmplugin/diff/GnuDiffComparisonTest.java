@@ -1,0 +1,165 @@
+package com.kivro.fmplugin.diff;
+
+import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assumptions.assumeTrue;
+
+import java.io.File;
+import java.io.IOException;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.List;
+import java.util.Random;
+import java.util.regex.Matcher;
+import java.util.regex.Pattern;
+import org.junit.jupiter.api.Test;
+import org.junit.jupiter.api.io.TempDir;
+
+/**
+ * Our edit scripts against the system's diff program in minimal mode, on generated inputs:
+ * small alphabets (many equally short scripts, so tie-breaking and run shifting matter),
+ * edited copies of a longer text, and long unmatched runs with frequent items (the provisional
+ * set-aside rules).
+ */
+class GnuDiffComparisonTest {
+    private static final File DIFF = new File("/usr/bin/diff");
+    private static final Pattern COMMAND = Pattern.compile("^(\\d+)(?:,(\\d+))?([acd])(\\d+)(?:,(\\d+))?$");
+
+    @TempDir
+    Path folder;
+
+    @Test
+    void randomSequencesOverSmallAlphabets() throws Exception {
+        Random random = new Random(17);
+        for (int round = 0; round < 300; round++) {
+            int alphabet = 2 + random.nextInt(5);
+            compare(randomItems(random, random.nextInt(30), alphabet), randomItems(random, random.nextInt(30), alphabet),
+                    "round " + round);
+        }
+    }
+
+    @Test
+    void editedCopiesOfALongerText() throws Exception {
+        Random random = new Random(4711);
+        for (int round = 0; round < 60; round++) {
+            List<String> before = randomItems(random, 200 + random.nextInt(600), 40 + random.nextInt(400));
+            compare(before, edit(random, before, 1 + random.nextInt(40)), "round " + round);
+        }
+    }
+
+    @Test
+    void longUnmatchedRunsWithFrequentItems() throws Exception {
+        Random random = new Random(99);
+        for (int round = 0; round < 60; round++) {
+            List<String> before = new ArrayList<>();
+            List<String> after = new ArrayList<>();
+            int size = 100 + random.nextInt(1500);
+            for (int i = 0; i < size; i++) {
+                int pick = random.nextInt(10);
+                // Blank and brace lines are frequent in both; numbered lines mostly in one only.
+                String common = pick < 3 ? "" : pick < 5 ? "}" : null;
+                before.add(common != null ? common : "old " + random.nextInt(size));
+                if (random.nextInt(4) > 0) {
+                    after.add(common != null ? common : (random.nextBoolean() ? "old " : "new ") + random.nextInt(size));
+                }
+            }
+            compare(before, after, "round " + round);
+        }
+    }
+
+    @Test
+    void equalAndEmptySequences() throws Exception {
+        compare(List.of(), List.of(), "both empty");
+        compare(List.of("a", "b"), List.of("a", "b"), "equal");
+        compare(List.of(), List.of("a", "b"), "all added");
+        compare(List.of("a", "b"), List.of(), "all deleted");
+    }
+
+    /**
+     * In minimal mode the program lets every line take part in the search; by default it sets
+     * unmatched lines aside as we do, and its cost cut-off never triggers on inputs this small.
+     */
+    private void compare(List<String> before, List<String> after, String label) throws IOException, InterruptedException {
+        assumeTrue(DIFF.canExecute(), "no diff program on this machine");
+        String shown = before.size() + after.size() < 80 ? "\nbefore " + before + "\nafter " + after : "";
+        assertEquals(runDiff(before, after, "--minimal"), SequenceDiff.diff(before, after, false),
+                "minimal, " + label + shown);
+        assertEquals(runDiff(before, after), SequenceDiff.diff(before, after), "default, " + label + shown);
+    }
+
+    private List<Hunk> runDiff(List<String> before, List<String> after, String... options)
+            throws IOException, InterruptedException {
+        Path a = write("a.txt", before);
+        Path b = write("b.txt", after);
+        List<String> command = new ArrayList<>();
+        command.add(DIFF.getPath());
+        command.addAll(List.of(options));
+        command.add(a.toString());
+        command.add(b.toString());
+        Process process = new ProcessBuilder(command).redirectErrorStream(true).start();
+        String output = new String(process.getInputStream().readAllBytes(), StandardCharsets.UTF_8);
+        int status = process.waitFor();
+        if (status > 1) {
+            throw new IOException("diff failed: " + output);
+        }
+        List<Hunk> hunks = new ArrayList<>();
+        for (String line : output.split("\n")) {
+            Matcher hunk = COMMAND.matcher(line);
+            if (hunk.matches()) {
+                hunks.add(hunkFor(hunk));
+            }
+        }
+        return hunks;
+    }
+
+    /** The normal output's line numbers are 1-based; an empty side names the line before it. */
+    private static Hunk hunkFor(Matcher command) {
+        int from0 = Integer.parseInt(command.group(1));
+        int to0 = command.group(2) == null ? from0 : Integer.parseInt(command.group(2));
+        int from1 = Integer.parseInt(command.group(4));
+        int to1 = command.group(5) == null ? from1 : Integer.parseInt(command.group(5));
+        switch (command.group(3)) {
+            case "a":
+                return new Hunk(from0, from1 - 1, 0, to1 - from1 + 1);
+            case "d":
+                return new Hunk(from0 - 1, from1, to0 - from0 + 1, 0);
+            default:
+                return new Hunk(from0 - 1, from1 - 1, to0 - from0 + 1, to1 - from1 + 1);
+        }
+    }
+
+    private Path write(String name, List<String> items) throws IOException {
+        StringBuilder text = new StringBuilder();
+        for (String item : items) {
+            text.append(item).append('\n');
+        }
+        return Files.writeString(folder.resolve(name), text, StandardCharsets.UTF_8);
+    }
+
+    private static List<String> randomItems(Random random, int count, int alphabet) {
+        List<String> items = new ArrayList<>();
+        for (int i = 0; i < count; i++) {
+            items.add(Character.toString('a' + random.nextInt(Math.min(alphabet, 26))) + (alphabet > 26 ? random.nextInt(alphabet) : ""));
+        }
+        return items;
+    }
+
+    private static List<String> edit(Random random, List<String> items, int edits) {
+        List<String> result = new ArrayList<>(items);
+        for (int e = 0; e < edits && !result.isEmpty(); e++) {
+            int at = random.nextInt(result.size());
+            switch (random.nextInt(3)) {
+                case 0:
+                    result.remove(at);
+                    break;
+                case 1:
+                    result.add(at, "inserted " + random.nextInt(1000));
+                    break;
+                default:
+                    result.set(at, "changed " + random.nextInt(1000));
+            }
+        }
+        return result;
+    }
+}

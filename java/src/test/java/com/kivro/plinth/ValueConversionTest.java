@@ -1,0 +1,126 @@
+package com.kivro.plinth;
+
+import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertNull;
+import static org.junit.jupiter.api.Assertions.assertSame;
+import static org.junit.jupiter.api.Assertions.assertThrows;
+import static org.junit.jupiter.api.Assertions.assertTrue;
+
+import com.kivro.plinth.types.FMNumber;
+import com.kivro.plinth.types.FMText;
+import com.kivro.plinth.types.FMTimestamp;
+import com.kivro.plinth.types.FMType;
+import java.awt.Color;
+import java.io.Reader;
+import java.math.BigDecimal;
+import java.math.BigInteger;
+import java.util.Collections;
+import java.util.Date;
+import java.util.HashMap;
+import java.util.List;
+import java.util.Map;
+import java.util.Properties;
+import java.util.concurrent.atomic.AtomicInteger;
+import org.junit.jupiter.api.Test;
+import org.junit.jupiter.params.ParameterizedTest;
+import org.junit.jupiter.params.provider.CsvSource;
+
+/** Argument conversion over in-memory values: the rules that need no FileMaker. */
+class ValueConversionTest {
+    private static Object convert(Class<?> type, String text) throws FMException {
+        return FMType.converterForClass(type).convertData(new FakeData(text), type, null);
+    }
+
+    @Test
+    void narrowNumberTypesKeepTheLowBitsAndEmptyRules() throws FMException {
+        assertEquals((short) 4464, convert(short.class, "70000"));
+        assertEquals((byte) 44, convert(Byte.class, "300"));
+        assertEquals((short) 0, convert(short.class, ""));
+        assertNull(convert(Short.class, ""));
+        assertNull(convert(Float.class, ""));
+        assertEquals(0.5f, convert(float.class, "0.5"));
+        assertNull(convert(BigInteger.class, ""));
+        assertEquals(BigInteger.ZERO, convert(BigInteger.class, "0"));
+        assertEquals(new BigDecimal(0.1), convert(BigDecimal.class, "0.1"));
+    }
+
+    @Test
+    void onlyConstructibleNumberTypesAreOffered() {
+        assertThrows(FMType.UnsupportedTypeConversionException.class, () -> FMType.converterForClass(AtomicInteger.class));
+        assertThrows(FMType.UnsupportedTypeConversionException.class, () -> FMType.converterForClass(Number.class));
+        assertThrows(FMType.UnsupportedTypeConversionException.class, () -> FMType.converterForClass(char.class));
+        assertThrows(FMType.UnsupportedTypeConversionException.class, () -> FMType.converterForClass(FMNumber.class));
+    }
+
+    @Test
+    void longTextTakesTheChunkedPathAndReadsTheSame() throws FMException {
+        StringBuilder text = new StringBuilder();
+        for (int i = 0; i < 200_001; i++) {
+            text.append(i % 65536 == 65535 || i % 7 == 0 ? '\r' : (char) ('a' + i % 26));
+        }
+        String expected = text.toString().replace('\r', '\n');
+        assertEquals(expected, convert(String.class, text.toString()));
+        assertEquals("a\nb", convert(String.class, "a\rb"));
+    }
+
+    @Test
+    void readersReadTheTextInParts() throws Exception {
+        Reader reader = (Reader) convert(Reader.class, "abcdef");
+        char[] buffer = new char[4];
+        assertEquals(3, reader.read(buffer, 1, 3));
+        assertEquals("abc", new String(buffer, 1, 3));
+        assertEquals(2, reader.skip(2));
+        assertEquals(1, reader.read(buffer, 0, 4));
+        assertEquals(-1, reader.read(buffer, 0, 4));
+    }
+
+    @Test
+    void mapsAreReadAsPropertiesTextAndEmptyGivesAnEmptyMap() throws FMException {
+        assertSame(Collections.emptyMap(), convert(Map.class, ""));
+        Properties properties = (Properties) convert(Map.class, "name=Grüße 中\rsize: 7\r# comment");
+        assertEquals(Map.of("name", "Grüße 中", "size", "7"), properties);
+        Object hashMap = convert(HashMap.class, "a=1");
+        assertEquals(HashMap.class, hashMap.getClass());
+        assertEquals(Map.of("a", "1"), hashMap);
+    }
+
+    @ParameterizedTest
+    @CsvSource(delimiter = '|', value = {"#FF0000|255|0|0", "16711680|255|0|0", "0x00ff00|0|255|0", "010|0|0|8",
+        "rgb(255, 0, 0)|255|0|0", "RGB(1,2,3)|1|2|3", "red|255|0|0", "Light_Gray|192|192|192", "orange|255|200|0"})
+    void coloursFromCodesFunctionsAndNames(String text, int red, int green, int blue) throws FMException {
+        assertEquals(new Color(red, green, blue), convert(Color.class, text));
+    }
+
+    @ParameterizedTest
+    @CsvSource(delimiter = '|', value = {"redd|Unable to convert 'redd' to a Color",
+        "#GG0000|#GG0000 is not a valid color format", "rgb(1,2)|rgb(1,2) is not a valid color format",
+        "rgb(300,0,0)|rgb(300,0,0) is not a valid color format"})
+    void badColoursFailWithTheirText(String text, String message) {
+        assertEquals(message, assertThrows(IllegalArgumentException.class, () -> convert(Color.class, text)).getMessage());
+    }
+
+    @Test
+    void fieldTypeNamesMapToParameterTypes() {
+        assertEquals(Date.class, FMType.classForFMType("TimeStamp"));
+        assertEquals(String.class, FMType.classForFMType("text"));
+        assertEquals("Unknown FM type 'calc'",
+                assertThrows(IllegalArgumentException.class, () -> FMType.classForFMType("calc")).getMessage());
+    }
+
+    @Test
+    void bestTypesForPlainJavaObjects() {
+        assertEquals("a\rb", FMType.bestTypeForJavaObject(List.of("a", "b")).getAsString());
+        assertEquals("a\tb\rc\td",
+                FMType.bestTypeForJavaObject(new String[][] {{"a", "b"}, {"c", "d"}}).getAsString());
+        assertEquals("1\r2", FMType.bestTypeForJavaObject(new int[] {1, 2}).getAsString());
+        assertEquals("RGB(1,2,3)", FMType.bestTypeForJavaObject(new Color(1, 2, 3)).getAsString());
+        assertEquals("1", FMType.bestTypeForJavaObject(true).getAsString());
+        assertEquals("2.5", FMType.bestTypeForJavaObject(2.5).getAsString());
+        assertTrue(FMType.bestTypeForJavaObject(new Date()) instanceof FMTimestamp);
+        FMText text = new FMText("same");
+        assertSame(text, FMType.bestTypeForJavaObject(text));
+        assertEquals("java.lang.Object", FMType.bestTypeForJavaObject(Object.class).getAsString().substring(6));
+        assertNull(FMType.bestTypeForJavaObject(null));
+        assertNull(new FMNumber((Number) null).getAsString());
+    }
+}

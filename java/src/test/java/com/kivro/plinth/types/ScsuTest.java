@@ -1,0 +1,113 @@
+package com.kivro.plinth.types;
+
+import static org.junit.jupiter.api.Assertions.assertArrayEquals;
+import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertFalse;
+import static org.junit.jupiter.api.Assertions.assertThrows;
+import static org.junit.jupiter.api.Assertions.assertTrue;
+
+import org.junit.jupiter.api.Test;
+import org.junit.jupiter.params.ParameterizedTest;
+import org.junit.jupiter.params.provider.ValueSource;
+
+class ScsuTest {
+    private static byte[] bytes(int... values) {
+        byte[] out = new byte[values.length];
+        for (int i = 0; i < values.length; i++) {
+            out[i] = (byte) values[i];
+        }
+        return out;
+    }
+
+    private static String decode(int... values) {
+        byte[] in = bytes(values);
+        return Scsu.decode(in, 0, in.length);
+    }
+
+    @Test
+    void decodesEveryFormOfTheScheme() {
+        // Latin-1 in the default window, Cyrillic after a window change, a defined window.
+        assertEquals("Öl fließt", decode(0xD6, 0x6C, 0x20, 0x66, 0x6C, 0x69, 0x65, 0xDF, 0x74));
+        assertEquals("Москва", decode(0x12, 0x9C, 0xBE, 0xC1, 0xBA, 0xB2, 0xB0));
+        assertEquals("αβ", decode(0x18 + 3, 0xFB, 0xC1, 0xC2));
+        // Quoting: a static window, a dynamic window, a UTF-16 unit.
+        assertEquals("\u2014", decode(0x05, 0x14));
+        assertEquals("\u0410x", decode(0x03, 0x90, 'x'));
+        assertEquals("\u4E2D", decode(0x0E, 0x4E, 0x2D));
+        // Unicode mode, a quoted tag byte inside it, and back to window 0.
+        assertEquals("\u4E2D\u6587\uE000a", decode(0x0F, 0x4E, 0x2D, 0x65, 0x87, 0xF0, 0xE0, 0x00, 0xE0, 'a'));
+        // An extended window beyond the BMP.
+        assertEquals("😀", decode(0x0B, 0x00 | 0x1F & (0x1F600 - 0x10000 >> 15), (0x1F600 - 0x10000 >> 7) & 0xFF,
+                0x80 + (0x1F600 & 0x7F)));
+        assertEquals("a\tb\r\n", decode('a', 9, 'b', 13, 10));
+    }
+
+    @Test
+    void refusesTruncatedAndReservedSequences() {
+        for (byte[] broken : new byte[][] {bytes(0x0E, 0x4E), bytes(0x01), bytes(0x18), bytes(0x0C), bytes(0x18, 0x00),
+            bytes(0x0F, 0x4E), bytes(0x0F, 0xF2), bytes(0x0B, 0x00)}) {
+            assertThrows(IllegalArgumentException.class, () -> Scsu.decode(broken, 0, broken.length));
+        }
+    }
+
+    /** Every character it accepts comes back, and the stream's separator bytes never appear. */
+    @Test
+    void roundTripsEveryStorableCharacterWithoutSeparatorBytes() {
+        StringBuilder all = new StringBuilder();
+        int refused = 0;
+        for (int codePoint = 1; codePoint < 0x20000; codePoint++) {
+            if (Character.isSurrogate((char) codePoint) && codePoint < 0x10000) {
+                continue;
+            }
+            if (!Scsu.canEncode(codePoint)) {
+                refused++;
+                continue;
+            }
+            String one = new String(Character.toChars(codePoint));
+            byte[] encoded = Scsu.encode(one);
+            assertEquals(one, Scsu.decode(encoded, 0, encoded.length), () -> Integer.toHexString(one.codePointAt(0)));
+            all.appendCodePoint(codePoint);
+        }
+        byte[] encoded = Scsu.encode(all);
+        assertEquals(all.toString(), Scsu.decode(encoded, 0, encoded.length));
+        for (byte b : encoded) {
+            assertTrue(b != 0x2F && b != (byte) 0x80);
+        }
+        assertTrue(refused < 1500, "refused " + refused);
+    }
+
+    @ParameterizedTest
+    @ValueSource(strings = {"Ελληνικά.txt", "Привет мир.docx", "日本語のファイル.pdf", "한국어 문서.txt", "smile 😀.bin",
+        "Ünïcödé ÆØÅ.rtf", "mixed Ωmega и 中 и Ω.txt", ""})
+    void fileNamesRoundTripThroughTheStream(String name) {
+        byte[] stream = FileNameStream.encode(name);
+        assertArrayEquals(bytes(0, 0, 0, 1, 4, 'f', 'i', 'l', 'e', 0, name.length()), java.util.Arrays.copyOf(stream, 11));
+        assertEquals(name, FileNameStream.decode(stream));
+    }
+
+    @Test
+    void separatorsAndUnstorableCharactersBecomeUnderscores() {
+        assertFalse(Scsu.canEncode('/'));
+        assertFalse(Scsu.canEncode(0x8000));
+        assertEquals("a_b_.txt", FileNameStream.decode(FileNameStream.encode("a/b\u1780.txt")));
+    }
+
+    @Test
+    void aNameAfterAStoredPathStartsAfterTheLastSeparator() {
+        // As FileMaker stores a path: the second text ends in '/' and a length byte.
+        byte[] path = Scsu.encode("dir");
+        byte[] name = Scsu.encode("x.txt");
+        java.io.ByteArrayOutputStream out = new java.io.ByteArrayOutputStream();
+        out.writeBytes(bytes(0, 0, 0, 1, 4, 'f', 'i', 'l', 'e', 4));
+        for (byte b : path) {
+            out.write(b ^ FileNameStream.MASK);
+        }
+        out.write(0x2F);
+        out.write(5);
+        for (byte b : name) {
+            out.write(b ^ FileNameStream.MASK);
+        }
+        assertEquals("x.txt", FileNameStream.decode(out.toByteArray()));
+        assertEquals(null, FileNameStream.decode(bytes(0, 0, 0)));
+    }
+}

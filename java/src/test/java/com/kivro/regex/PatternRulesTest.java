@@ -1,0 +1,84 @@
+package com.kivro.regex;
+
+import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertNull;
+import static org.junit.jupiter.api.Assertions.assertThrows;
+
+import com.kivro.plinth.PluginUtils;
+import java.util.Map;
+import java.util.regex.Pattern;
+import org.junit.jupiter.api.Test;
+
+/** Flags, replacement syntax and styling values of the pattern functions, without FileMaker. */
+class PatternRulesTest {
+    @Test
+    void flagNamesAndDefaults() {
+        assertEquals(2 + 8 + 32, RegexFlags.resolve(Map.of(), false));
+        assertEquals(2 + 8, RegexFlags.resolve(Map.of("flags", "caseinsensitive+multiline"), false));
+        assertEquals(2 + 8, RegexFlags.resolve(Map.of("flags", "caseinsensitive multiline"), false));
+        assertEquals(1 + 4 + 16 + 64 + 128, RegexFlags.resolve(
+                Map.of("flags", "unixlines+ignorewhitespace+literal+unicodecase+canonicalequivalent"), false));
+        assertEquals(0, RegexFlags.resolve(Map.of("flags", "CaseInsensitive"), false));
+        assertEquals(2, RegexFlags.resolve(Map.of("flags", "CaseInsensitive"), true));
+        assertEquals(0, RegexFlags.resolve(Map.of("flags", ""), false));
+    }
+
+    @Test
+    void replacementGroupsAreBoundedByTheGroupCount() throws Exception {
+        String[][] cases = {
+            // pattern, replacement, text, result
+            {"(a)(b)", "$2$1", "xaby", "xbay"},
+            {"(a)", "$12", "ab", "a2b"},
+            {"(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)(k)", "$11", "abcdefghijk", "k"},
+            {"(a)", "\\$1 \\\\", "a", "$1 \\"},
+            {"a", "$0$0", "ab", "aab"},
+            {"(x)?a", "[$1]", "a", "[]"},
+        };
+        for (String[] c : cases) {
+            Pattern pattern = Pattern.compile(c[0]);
+            Replacement replacement = Replacement.parse(c[1], pattern.matcher("").groupCount());
+            assertEquals(c[3], ReplacedText.replaceAll(pattern, c[2], replacement).text, c[1]);
+        }
+        Replacement.InvalidGroupException missing =
+                assertThrows(Replacement.InvalidGroupException.class, () -> Replacement.parse("$2", 1));
+        assertEquals("No group 2", missing.getMessage());
+        assertThrows(IllegalArgumentException.class, () -> Replacement.parse("$x", 1));
+        assertThrows(IllegalArgumentException.class, () -> Replacement.parse("a$", 1));
+        assertThrows(IllegalArgumentException.class, () -> Replacement.parse("a\\", 1));
+    }
+
+    @Test
+    void replacementRangesFollowTheGrowingOutput() throws Exception {
+        Pattern pattern = Pattern.compile("[0-9]");
+        ReplacedText replaced = ReplacedText.replaceAll(pattern, "a1b2", Replacement.parse("<$0>", 0));
+        assertEquals("a<1>b<2>", replaced.text);
+        assertEquals(2, replaced.replacements.size());
+        assertEquals(1, replaced.replacements.get(0)[0]);
+        assertEquals(5, replaced.replacements.get(1)[0]);
+        assertEquals(3, replaced.replacements.get(1)[1]);
+    }
+
+    @Test
+    void stylingValuesComeFromOptionsOrOlderPositions() {
+        String[] named = {"colorRGB=16711680", "Size=14"};
+        HighlightValues values = HighlightValues.take(PluginUtils.convertKeyValuesToCaseInsensitiveMap(named, false), named);
+        assertEquals(0xFF0000, values.color);
+        assertEquals(14, values.size);
+        assertNull(values.styles);
+
+        String[] positional = {"33554687", "bold", "9"};
+        values = HighlightValues.take(PluginUtils.convertKeyValuesToCaseInsensitiveMap(positional, false), positional);
+        assertEquals(0x0000FF, values.color, "bits above the colour are ignored");
+        assertEquals("bold", values.styles);
+        assertEquals(9, values.size);
+
+        // Another option present: positions are not read.
+        String[] mixed = {"flags=multiline", "bold"};
+        values = HighlightValues.take(PluginUtils.convertKeyValuesToCaseInsensitiveMap(mixed, false), mixed);
+        assertNull(values.styles);
+
+        String[] bad = {"size=big"};
+        assertThrows(NumberFormatException.class,
+                () -> HighlightValues.take(PluginUtils.convertKeyValuesToCaseInsensitiveMap(bad, false), bad));
+    }
+}

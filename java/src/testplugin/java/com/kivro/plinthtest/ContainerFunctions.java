@@ -1,0 +1,99 @@
+package com.kivro.plinthtest;
+
+import com.kivro.plinth.FMFunction;
+import com.kivro.plinth.QuadChar;
+import com.kivro.plinth.types.FMBinary;
+import com.kivro.plinth.types.FMBinaryInterface;
+import com.kivro.plinth.types.FMText;
+import java.awt.Color;
+import java.awt.Graphics2D;
+import java.awt.image.BufferedImage;
+import java.io.ByteArrayOutputStream;
+import java.io.IOException;
+import java.io.InputStream;
+import java.nio.charset.StandardCharsets;
+import javax.imageio.ImageIO;
+
+/** Test functions for containers: building them, reading their streams, names and sizes. */
+public abstract class ContainerFunctions extends ValueFunctions {
+    /** A container built here: "png" (a 4x3 image), "bytes" (a small document), "image" (from pixels). */
+    @FMFunction(prototype = "kind ; name")
+    public FMBinary PlinthTestBuildContainer(String kind, String name) throws IOException {
+        switch (kind) {
+            case "png":
+                return FMBinary.fmBinaryForData(pngBytes(4, 3), name, null);
+            case "bytes":
+                return FMBinary.fmBinaryForData("not really a document".getBytes(StandardCharsets.UTF_8), name, null);
+            case "image":
+                return FMBinary.fmBinaryForImage(new BufferedImage(40000, 1, BufferedImage.TYPE_BYTE_GRAY), name);
+            default:
+                throw new IllegalArgumentException("unknown kind " + kind);
+        }
+    }
+
+    /** Builds a container and reads its streams, best stream, name and size back through FileMaker. */
+    @FMFunction(prototype = "kind ; name")
+    public FMText PlinthTestContainerRoundTrip(String kind, String name) throws IOException {
+        return new FMText(describe(PlinthTestBuildContainer(kind, name)));
+    }
+
+    /** Streams, best stream, file name and pixel size of a container argument. */
+    public FMText PlinthTestContainerInfo(FMBinary container) {
+        return new FMText(container == null ? "null" : describe(container));
+    }
+
+    public FMText PlinthTestContainerInterface(FMBinaryInterface container) {
+        if (container == null) {
+            return new FMText("null");
+        }
+        return new FMText(container.getClass().getSimpleName() + " " + container.getStreamTypes() + " best="
+                + container.getBestQuadChar() + " name=" + container.getFileName());
+    }
+
+    private static String describe(FMBinary container) {
+        return container.getStreamTypes() + " best=" + container.getBestQuadChar() + " name="
+                + container.getFileName() + " size=" + container.getWidth() + "x" + container.getHeight();
+    }
+
+    /** The best stream's bytes as single-byte reads, the way a careless reader would take them. */
+    public FMText PlinthTestFirstBytes(FMBinary container) throws IOException {
+        StringBuilder out = new StringBuilder();
+        try (InputStream in = container.getBestInputStream()) {
+            for (int i = 0; i < 4; i++) {
+                out.append(i == 0 ? "" : ",").append(in.read());
+            }
+        }
+        return new FMText(out.toString());
+    }
+
+    /** Reads the best stream to its end in 64 KB blocks; answers the byte count. */
+    public FMText PlinthTestConsume(FMBinary container) throws IOException {
+        long total = 0;
+        byte[] block = new byte[65536];
+        try (InputStream in = container.getBestInputStream()) {
+            int read;
+            while ((read = in.read(block, 0, block.length)) >= 0) {
+                total += read;
+            }
+        }
+        return new FMText(String.valueOf(total));
+    }
+
+    /** Adds a stream to a copy of the argument and returns it. */
+    @FMFunction(prototype = "container ; type ; text")
+    public FMBinary PlinthTestAddStream(FMBinary container, String type, String text) {
+        container.addDataStream(text.getBytes(StandardCharsets.UTF_8), new QuadChar(type));
+        return container;
+    }
+
+    static byte[] pngBytes(int width, int height) throws IOException {
+        BufferedImage image = new BufferedImage(width, height, BufferedImage.TYPE_INT_ARGB);
+        Graphics2D graphics = image.createGraphics();
+        graphics.setColor(Color.BLUE);
+        graphics.fillRect(0, 0, width / 2, height);
+        graphics.dispose();
+        ByteArrayOutputStream out = new ByteArrayOutputStream();
+        ImageIO.write(image, "png", out);
+        return out.toByteArray();
+    }
+}

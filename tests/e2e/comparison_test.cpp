@@ -1,0 +1,94 @@
+// Text comparison through the real plug-in: the styled interleaving of two
+// texts, the display settings of each kind of change, and the counts report.
+#include "e2e_support.h"
+#include "styled_text_view.h"
+
+#include <gtest/gtest.h>
+
+using namespace e2e;
+
+namespace {
+
+class Comparison : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_EQ(run.session().init(1), 51);
+    // The display settings last for the plug-in's life; start every test from the defaults.
+    run.text("QuilletStyleAddedText(RGB(0; 200; 0); \"\")");
+    run.text("QuilletStyleDeletedText(RGB(200; 0; 0); \"strikethrough\")");
+    run.text("QuilletStyleModifiedText(RGB(0; 0; 200); \"\")");
+  }
+  void TearDown() override { run.session().shutdown(); }
+
+  std::string compare(const std::string &arguments) {
+    fmhost::Evaluation result = run.session().evaluate("QuilletDifferencesBetween(" + arguments + ")");
+    EXPECT_EQ(result.error, 0) << arguments;
+    return styledView(result.value.asText());
+  }
+
+  PluginRun run{quilletPlugin()};
+};
+
+TEST_F(Comparison, EqualTextsComeBackUnstyled) {
+  EXPECT_EQ(compare("\"a¶b\"; \"a¶b\""), "a\rb");
+  EXPECT_EQ(compare("\"a¶b¶¶\"; \"a¶b\""), "a\rb\r\r") << "trailing empty lines do not count";
+  EXPECT_EQ(compare("\"\"; \"\""), "");
+}
+
+TEST_F(Comparison, AnEmptySideShowsTheOtherWhollyInItsStyle) {
+  run.text("QuilletStyleAddedText(\"\"; \"\"; \"<\"; \">\")");
+  EXPECT_EQ(compare("\"\"; \"abc¶d\""), "[abc\rd|0,255,0|0]") << "empty colour is green; no open or close text";
+  EXPECT_EQ(compare("\"abc\"; \"\""), "[abc|200,0,0|1]");
+}
+
+TEST_F(Comparison, AChangedWordShowsInItsNewFormOrBothFormsWhenVerbose) {
+  EXPECT_EQ(compare("\"a b c¶d\"; \"a x c¶d\""), "a[ x|0,0,200|0] c\rd");
+  for (const char *option : {"\"verbose=true\"", "\"verbose\"", "\"Verbose=TRUE\"", "\"verbose=1\""}) {
+    EXPECT_EQ(compare(std::string("\"a b c¶d\"; \"a x c¶d\"; ") + option), "a[ b|200,0,0|1][ x|0,200,0|0] c\rd")
+        << option;
+  }
+  EXPECT_EQ(compare("\"a b c\"; \"a x c\"; \"verbose=no\""), "a[ x|0,0,200|0] c");
+}
+
+TEST_F(Comparison, LinesAndWordsAddedAndRemoved) {
+  EXPECT_EQ(compare("\"A¶B¶C\"; \"A¶C\""), "A[\rB|200,0,0|1]\rC") << "the line break goes with the removed paragraph";
+  EXPECT_EQ(compare("\"A¶C\"; \"A¶B¶C\""), "A[\rB|0,200,0|0]\rC");
+  EXPECT_EQ(compare("\"A¶B\"; \"A\""), "A[\rB|200,0,0|1]") << "a deletion at the end";
+  // Words of a replaced block of two lines; the kept line break follows a space.
+  EXPECT_EQ(compare("\"a b¶c d¶e\"; \"a x¶c d y¶e\""), "a[ x|0,0,200|0] \rc d[ y|0,200,0|0]\re");
+}
+
+TEST_F(Comparison, AHiddenKindLeavesItsChangesOut) {
+  run.text("QuilletStyleDeletedText(\"\"; \"-1\")");
+  EXPECT_EQ(compare("\"A¶B¶C\"; \"A¶C\""), "A\rC");
+  EXPECT_EQ(compare("\"a b c\"; \"a c\""), "a c");
+  run.text("QuilletStyleDeletedText(\"\"; \"-1\"; \"(\"; \")\")");
+  EXPECT_EQ(compare("\"A¶B¶C\"; \"A¶C\""), "A()\rC") << "open and close texts stay, unstyled";
+}
+
+TEST_F(Comparison, OpenAndCloseTextsWrapAnAddedParagraph) {
+  run.text("QuilletStyleAddedText(\"\"; \"bold\"; \"<+\"; \"+>\")");
+  EXPECT_EQ(compare("\"A¶C\"; \"A¶B¶C\""), "A[<+\rB+>|0,255,0|256]\rC");
+  run.text("QuilletStyleAddedText(\"red\"; \"\")");
+  EXPECT_EQ(compare("\"A¶C\"; \"A¶B¶C\""), "A[\rB|255,0,0|0]\rC") << "a new setting drops the open and close texts";
+}
+
+TEST_F(Comparison, ReportCountsRunsAndCharacters) {
+  struct Case {
+    const char *texts;
+    const char *expected;
+  } cases[] = {
+      {"\"a¶b\"; \"a¶b\"", "additions: 0 0\rmodifications: 0 0\rdeletions: 0 0"},
+      {"\"\"; \"hello\"", "additions: 1 5\rmodifications: 0 0\rdeletions: 0 0"},
+      {"\"hello\"; \"\"", "additions: 0 0\rmodifications: 0 0\rdeletions: 1 5"},
+      {"\"A¶B¶C¶D¶E\"; \"A¶C¶E\"", "additions: 0 0\rmodifications: 0 0\rdeletions: 2 2"},
+      {"\"A¶B¶C\"; \"A¶BB¶CC¶C\"", "additions: 0 0\rmodifications: 1 7\rdeletions: 0 0"},
+      {"\"A¶C\"; \"A¶BB¶CC¶C\"", "additions: 1 5\rmodifications: 0 0\rdeletions: 0 0"},
+      {"\"a b c\"; \"a x y c\"", "additions: 0 0\rmodifications: 1 3\rdeletions: 0 0"},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(run.text(std::string("QuilletDifferenceReport(") + c.texts + ")"), c.expected) << c.texts;
+  }
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+// Containers through the test plug-in: building them with their companion
+// streams, reading streams and file names of container arguments, and the
+// file-name stream shared with the stand-in.
+#include "e2e_support.h"
+
+#include "objects/utf.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+using namespace e2e;
+
+namespace {
+
+class Containers : public ::testing::Test {
+protected:
+  void SetUp() override { ASSERT_EQ(run.session().init(1), 51); }
+  void TearDown() override { run.session().shutdown(); }
+
+  // A file of the given bytes in this run's own folder.
+  std::string fileWith(const std::string &name, const std::string &bytes) {
+    const auto path = std::filesystem::path(run.env().profileLogFolder()) / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path.string();
+  }
+
+  static std::set<std::string> streamTypes(const fmhost::Data &value) {
+    std::set<std::string> types;
+    for (const auto &stream : value.container().streams()) types.insert(stream.type.toString());
+    return types;
+  }
+
+  PluginRun run{testPlugin()};
+};
+
+TEST_F(Containers, ImagesGetSizeAndPreviewDocumentsOneFileStream) {
+  fmhost::Evaluation png = run.session().evaluate("PlinthTestBuildContainer(\"png\"; \"x.png\")");
+  ASSERT_EQ(png.error, 0);
+  EXPECT_EQ(streamTypes(png.value), (std::set<std::string>{"PNGf", "JPEG", "SIZE", "FNAM"}));
+  EXPECT_EQ(png.value.container().count(), 4);
+  const auto *size = png.value.container().find(fmhost::QuadChar::fromString("SIZE"));
+  ASSERT_TRUE(size);
+  EXPECT_EQ(size->bytes, (std::vector<uint8_t>{0, 4, 0, 3}));
+  const auto *preview = png.value.container().find(fmhost::QuadChar::fromString("JPEG"));
+  ASSERT_TRUE(preview && preview->bytes.size() > 2);
+  EXPECT_EQ(preview->bytes[0], 0xFF);
+  EXPECT_EQ(preview->bytes[1], 0xD8);
+  const std::string described = run.text("PlinthTestContainerRoundTrip(\"png\"; \"x.png\")");
+  EXPECT_TRUE(described.ends_with("] best=PNGf name=x.png size=4x3")) << described;
+
+  fmhost::Evaluation docx = run.session().evaluate("PlinthTestBuildContainer(\"bytes\"; \"report.docx\")");
+  EXPECT_EQ(streamTypes(docx.value), (std::set<std::string>{"FILE", "FNAM"}));
+  EXPECT_EQ(docx.value.asText().toUtf8(), "report.docx") << "the stand-in reads the name we wrote";
+  EXPECT_EQ(run.text("PlinthTestContainerRoundTrip(\"bytes\"; \"report.docx\")"),
+            "[FILE, FNAM] best=FILE name=report.docx size=-1x-1");
+  // Only the ending counts: a JPEG name whose bytes are no image is stored as a file.
+  EXPECT_EQ(run.text("PlinthTestContainerRoundTrip(\"bytes\"; \"broken.jpg\")"),
+            "[FILE, FNAM] best=FILE name=broken.jpg size=-1x-1");
+}
+
+TEST_F(Containers, FileNamesRoundTripThroughBothDecoders) {
+  for (const std::string name : {"Ελληνικά.txt", "Привет мир.docx", "日本語のファイル.pdf", "한국어 문서.txt",
+                                 "smile 😀 ok.bin", "Ünïcödé ÆØÅ ßœ.rtf", "ᚠᛇᚻ ខ្មែរ ئۇيغۇر.txt", "中文 文件 ok.txt"}) {
+    fmhost::Evaluation built = run.session().evaluate("PlinthTestBuildContainer(\"bytes\"; \"" + name + "\")");
+    ASSERT_EQ(built.error, 0) << name;
+    EXPECT_EQ(built.value.asText().toUtf8(), name) << "stand-in decoder";
+    EXPECT_EQ(run.text("PlinthTestContainerRoundTrip(\"bytes\"; \"" + name + "\")"),
+              "[FILE, FNAM] best=FILE name=" + name + " size=-1x-1")
+        << "hosted decoder";
+  }
+  // Characters whose every compressed form holds a separator byte cannot be
+  // stored; they become '_' rather than cutting the name short.
+  EXPECT_EQ(run.text("PlinthTestContainerRoundTrip(\"bytes\"; \"a/b ក耀.txt\")"),
+            "[FILE, FNAM] best=FILE name=a_b __.txt size=-1x-1");
+  const std::string longName = std::string(296, 'n') + ".txt";
+  fmhost::Evaluation built = run.session().evaluate("PlinthTestBuildContainer(\"bytes\"; \"" + longName + "\")");
+  const auto *fnam = built.value.container().find(fmhost::QuadChar::fromString("FNAM"));
+  ASSERT_TRUE(fnam && fnam->bytes.size() > 10);
+  EXPECT_EQ(fnam->bytes[10], 44) << "the length byte holds 300 mod 256";
+  EXPECT_EQ(built.value.asText().toUtf8(), longName);
+  // 47 and 128 are the separator's byte values; the length byte must not count as one.
+  for (size_t length : {47u, 128u}) {
+    const std::string name(length, 'k');
+    EXPECT_EQ(run.text("PlinthTestContainerRoundTrip(\"bytes\"; \"" + name + "\")"),
+              "[FILE, FNAM] best=FILE name=" + name + " size=-1x-1");
+  }
+}
+
+TEST_F(Containers, ContainerArgumentsReadStreamsAndNames) {
+  const std::string path = fileWith("report.docx", std::string("\xFF\x00\x7F\x80tail", 8));
+  EXPECT_EQ(run.text("PlinthTestContainerInfo(Container(\"" + path + "\"))"),
+            "[FILE, FNAM] best=FILE name=report.docx size=-1x-1");
+  EXPECT_EQ(run.text("PlinthTestFirstBytes(Container(\"" + path + "\"))"), "255,0,127,128");
+  EXPECT_EQ(run.text("PlinthTestConsume(Container(\"" + path + "\"))"), "8");
+  EXPECT_EQ(run.text("PlinthTestContainerInfo(\"\")"), "null");
+  EXPECT_EQ(run.text("PlinthTestContainerInterface(Container(\"" + path + "\"))"),
+            "FMBinary [FILE, FNAM] best=FILE name=report.docx");
+
+  fmhost::Evaluation added = run.session().evaluate("PlinthTestAddStream(Container(\"" + path + "\"); \"TEXT\"; \"hi\")");
+  ASSERT_EQ(added.error, 0);
+  EXPECT_EQ(streamTypes(added.value), (std::set<std::string>{"FILE", "FNAM", "TEXT"}));
+  // A stream type is replaced, not added twice.
+  fmhost::Evaluation replaced = run.session().evaluate("PlinthTestAddStream(Container(\"" + path + "\"); \"FILE\"; \"new\")");
+  EXPECT_EQ(replaced.value.container().count(), 2);
+  EXPECT_EQ(replaced.value.container().find(fmhost::QuadChar::fromString("FILE"))->bytes,
+            (std::vector<uint8_t>{'n', 'e', 'w'}));
+}
+
+TEST_F(Containers, OversizedImagesFailWithTheDimensionMessage) {
+  EXPECT_EQ(run.text("PlinthTestBuildContainer(\"image\"; \"wide.png\")"), "ERROR");
+  EXPECT_TRUE(run.text("PlinthTestLastError").ends_with(": Image dimension(s) exceed maximum of 32767 pixels"))
+      << run.text("PlinthTestLastError");
+}
+
+} // namespace
