@@ -9,16 +9,24 @@ using namespace e2e;
 
 namespace {
 
+// The display settings last for the plug-in's life, and one process may run
+// many tests: every test leaves the settings a new plug-in starts with.
 class Comparison : public ::testing::Test {
 protected:
   void SetUp() override {
     ASSERT_EQ(run.session().init(1), 51);
-    // The display settings last for the plug-in's life; start every test from the defaults.
+    restoreDefaults();
+  }
+  void TearDown() override {
+    restoreDefaults();
+    run.session().shutdown();
+  }
+
+  void restoreDefaults() {
     run.text("QuilletStyleAddedText(RGB(0; 200; 0); \"\")");
     run.text("QuilletStyleDeletedText(RGB(200; 0; 0); \"strikethrough\")");
     run.text("QuilletStyleModifiedText(RGB(0; 0; 200); \"\")");
   }
-  void TearDown() override { run.session().shutdown(); }
 
   std::string compare(const std::string &arguments) {
     fmhost::Evaluation result = run.session().evaluate("QuilletDifferencesBetween(" + arguments + ")");
@@ -28,6 +36,31 @@ protected:
 
   PluginRun run{quilletPlugin()};
 };
+
+// A plug-in whose settings nobody has touched yet.
+class FreshComparison : public ::testing::Test {
+protected:
+  void SetUp() override { ASSERT_EQ(run.session().init(1), 51); }
+  void TearDown() override { run.session().shutdown(); }
+
+  PluginRun run{quilletPlugin()};
+};
+
+TEST_F(FreshComparison, ChangesShowInTheDefaultStylesBeforeAnySetting) {
+  struct Case {
+    const char *texts;
+    const char *expected;
+  } cases[] = {
+      {"\"\"; \"abc\"", "[abc|0,200,0|0]"},
+      {"\"abc\"; \"\"", "[abc|200,0,0|1]"},
+      {"\"a b c\"; \"a x c\"", "a[ x|0,0,200|0] c"},
+      {"\"a b c\"; \"a x c\"; \"verbose\"", "a[ b|200,0,0|1][ x|0,200,0|0] c"},
+  };
+  for (const auto &c : cases) {
+    fmhost::Evaluation result = run.session().evaluate(std::string("QuilletDifferencesBetween(") + c.texts + ")");
+    EXPECT_EQ(styledView(result.value.asText()), c.expected) << c.texts;
+  }
+}
 
 TEST_F(Comparison, EqualTextsComeBackUnstyled) {
   EXPECT_EQ(compare("\"a¶b\"; \"a¶b\""), "a\rb");
@@ -48,6 +81,8 @@ TEST_F(Comparison, AChangedWordShowsInItsNewFormOrBothFormsWhenVerbose) {
         << option;
   }
   EXPECT_EQ(compare("\"a b c\"; \"a x c\"; \"verbose=no\""), "a[ x|0,0,200|0] c");
+  EXPECT_EQ(countOf(run.log(), "WARNING: Legacy argument format for parameter 'verbose' at position 0"), 1)
+      << "only the positional form is the older way of calling";
 }
 
 TEST_F(Comparison, LinesAndWordsAddedAndRemoved) {
@@ -62,6 +97,7 @@ TEST_F(Comparison, AHiddenKindLeavesItsChangesOut) {
   run.text("QuilletStyleDeletedText(\"\"; \"-1\")");
   EXPECT_EQ(compare("\"A¶B¶C\"; \"A¶C\""), "A\rC");
   EXPECT_EQ(compare("\"a b c\"; \"a c\""), "a c");
+  EXPECT_TRUE(contains(run.log(), "INFO: Setting deleted text to -1"));
   run.text("QuilletStyleDeletedText(\"\"; \"-1\"; \"(\"; \")\")");
   EXPECT_EQ(compare("\"A¶B¶C\"; \"A¶C\""), "A()\rC") << "open and close texts stay, unstyled";
 }

@@ -44,6 +44,7 @@ TEST_F(Patterns, FlagsDefaultToCaseInsensitiveAndOnlyNamedFlagsApply) {
     EXPECT_EQ(run.text(std::string("QuilletPatternMatchAll(\"xABCx\"; \"abc\"") + c.flags + ")"), c.expected)
         << c.flags;
   }
+  EXPECT_TRUE(contains(run.log(), "WARNING: CaseInsensitive is not a valid regex flag"));
 }
 
 TEST_F(Patterns, PatternFailuresBecomeTheLastError) {
