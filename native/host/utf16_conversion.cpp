@@ -55,7 +55,33 @@ Decoded decode(std::string_view text, size_t at) {
   return {Utf16Error::None, codePoint, length};
 }
 
+void appendUnits(std::u16string &out, char32_t codePoint) {
+  if (codePoint > 0xFFFF) {
+    char32_t offset = codePoint - 0x10000;
+    out += static_cast<char16_t>(0xD800 + (offset >> 10));
+    out += static_cast<char16_t>(0xDC00 + (offset & 0x3FF));
+  } else {
+    out += static_cast<char16_t>(codePoint);
+  }
+}
+
 } // namespace
+
+std::u16string toUtf16(std::string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (size_t at = 0; at < text.size();) {
+    Decoded sequence = decode(text, at);
+    if (sequence.error != Utf16Error::None) {
+      out += u'\uFFFD';
+      ++at;
+      continue;
+    }
+    appendUnits(out, sequence.codePoint);
+    at += sequence.length;
+  }
+  return out;
+}
 
 Utf16Error convertToUtf16(std::string_view text, FMUniChar *buffer, size_t capacity) {
   text = text.substr(0, text.find('\0'));

@@ -4,6 +4,7 @@
 #include "fm_plugin.h"
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace host {
@@ -19,5 +20,10 @@ enum class Utf16Error {
 // included), never splitting a surrogate pair; logs problems. The text is
 // taken up to its end or its first zero byte.
 Utf16Error convertToUtf16(std::string_view text, FMUniChar *buffer, size_t capacity);
+
+// The whole text as UTF-16, quietly: each ill-formed or cut-off sequence
+// becomes U+FFFD. For texts handed to the VM, which must keep characters
+// beyond U+FFFF (its own "UTF" strings cannot carry them).
+std::u16string toUtf16(std::string_view text);
 
 } // namespace host

@@ -3,6 +3,7 @@
 #include "host_state.h"
 #include "log.h"
 #include "platform.h"
+#include "utf16_conversion.h"
 #include "vm_state.h"
 
 namespace vm {
@@ -36,12 +37,14 @@ void logThrowableText(JNIEnv *env, jthrowable exception) {
   env->DeleteLocalRef(throwable);
 }
 
-// A Java string from a path in the system's 8-bit encoding (UTF-8 here).
+// A Java string from a path in the system's 8-bit encoding (UTF-8 here),
+// converted so that characters beyond U+FFFF survive.
 jstring javaString(JNIEnv *env, const std::optional<std::string> &text) {
   if (!text) {
     return nullptr;
   }
-  return env->NewStringUTF(text->c_str());
+  const std::u16string units = host::toUtf16(*text);
+  return env->NewString(reinterpret_cast<const jchar *>(units.data()), static_cast<jsize>(units.size()));
 }
 
 } // namespace
@@ -107,7 +110,7 @@ jobject pluginClassLoader(JNIEnv *env) {
   }
   const std::string url = pluginUrl(*path);
   host::log("URL to load plugin from is %s\n", url.c_str());
-  jstring urlText = env->NewStringUTF(url.c_str());
+  jstring urlText = javaString(env, url);
   jobject urlObject = env->NewObject(urlClass, urlConstructor, urlText);
   if (exceptionCheck(env) || urlObject == nullptr) {
     host::log("getClassLoader(): NewObject() failed\n");
@@ -129,8 +132,11 @@ jobject pluginClassLoader(JNIEnv *env) {
     return nullptr;
   }
   jobject loader = env->NewObject(loaderClass, loaderConstructor, urls);
-  if (exceptionCheck(env) || loader == nullptr) {
+  if (exceptionCheck(env)) {
     host::log("getClassLoader(): NewObject() #2 failed\n");
+    return nullptr;
+  }
+  if (loader == nullptr) {
     host::log("getClassLoader(): returning NULL\n");
     return nullptr;
   }

@@ -1,6 +1,8 @@
 // Marker files in the maker's data folder steer the options of a new VM.
 #include "e2e_support.h"
 
+#include "app/host_state.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -89,7 +91,9 @@ TEST(Markers, UnreadableHeapSizeRefusesInitWithoutEndingTheProcess) {
   EXPECT_EQ(run.session().init(1), -2);
   std::vector<std::string> log = run.log();
   EXPECT_TRUE(contains(log, "Forcing headless mode"));
+  EXPECT_TRUE(contains(options(log), "-Djava.awt.headless=true"));
   EXPECT_EQ(countOf(log, "Error while creating JVM: "), 1);
+  EXPECT_TRUE(fmhost::HostState::instance().messageBoxes().empty()) << "the forced headless mode shows no error box";
 }
 
 } // namespace

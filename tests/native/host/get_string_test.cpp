@@ -64,6 +64,27 @@ TEST_F(GetString, LongAnswerIsCutWithTheTerminatorInsideTheBuffer) {
   EXPECT_EQ(buffer, std::u16string(u"Manipulat") + u'\0');
 }
 
+TEST(GetStringDescription, IsCutToItsBufferWithoutSplittingACharacter) {
+  IsolatedEnvironment env;
+  // Both values at the parser's limit: the description outgrows its 403 bytes.
+  std::string version = "v";
+  for (int i = 0; i < 125; ++i) {
+    version += "\xC3\xA9";
+  }
+  std::string manifest = "plugin-help: " + std::string(251, 'h') + "\nplugin-version: " + version + "\n";
+  void *module = loadPluginFile(env.root() + "/Long.fmx", makeZip({{"META-INF/MANIFEST.MF", manifest}}));
+  std::u16string buffer(1024, u'x');
+  FMCallBlock block{};
+  block.message = kFMXT_GetString;
+  block.param1 = 129;
+  block.param3 = 1024;
+  block.instanceID = reinterpret_cast<intptr_t>(module);
+  block.result = reinterpret_cast<intptr_t>(buffer.data());
+  FMExternCallProc(&block);
+  // 251 + 2 + 1 bytes, then 74 two-byte characters: the 75th would end past byte 403.
+  EXPECT_EQ(buffer.substr(0, buffer.find(u'\0')), std::u16string(251, u'h') + u" (v" + std::u16string(74, u'\u00E9'));
+}
+
 TEST(GetStringWithoutManifest, AnswersEmptyTextsAndNeverFails) {
   IsolatedEnvironment env;
   void *module = loadPluginFile(env.root() + "/Bare.fmx", "");

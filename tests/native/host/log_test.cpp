@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -12,6 +14,37 @@
 using namespace testing_support;
 
 namespace {
+
+int printThroughHook(FILE *stream, const char *format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  int count = host::vmPrintHook(stream, format, arguments);
+  va_end(arguments);
+  return count;
+}
+
+TEST(Log, VmPrintHookWritesToItsStreamOrElseToTheDebuggerOutput) {
+  FILE *file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(printThroughHook(file, "VM says %d%%\n", 42), 12);
+  std::rewind(file);
+  char written[32] = {};
+  EXPECT_EQ(std::fread(written, 1, sizeof written - 1, file), 12u);
+  EXPECT_STREQ(written, "VM says 42%\n");
+  std::fclose(file);
+
+  // A stream without a descriptor: the message goes to the debugger output,
+  // a long one cut to the hook's buffer.
+  char memory[16];
+  FILE *noDescriptor = fmemopen(memory, sizeof memory, "w");
+  ASSERT_NE(noDescriptor, nullptr);
+  ::testing::internal::CaptureStderr();
+  printThroughHook(noDescriptor, "piece %s|", "one");
+  printThroughHook(noDescriptor, "%s", std::string(3000, 'z').c_str());
+  std::string debugger = ::testing::internal::GetCapturedStderr();
+  std::fclose(noDescriptor);
+  EXPECT_EQ(debugger, "piece one|" + std::string(1023, 'z'));
+}
 
 TEST(Log, LinesCarryTheTimePrefixAndGoToMiscellaneousBeforeTheTypeIsKnown) {
   IsolatedEnvironment env;

@@ -112,4 +112,37 @@ TEST(ManifestReader, FileThatIsNotAZipLogsEveryStep) {
                               }));
 }
 
+TEST(ManifestReader, OnlyTheFirst8192BytesAreReadAndTheCutEntryClosesCleanly) {
+  IsolatedEnvironment env;
+  std::string text = "plugin-name: A\n";
+  while (text.size() < 8192) {
+    text += "Manifest-Version: 1.0\n";
+  }
+  text += "plugin-version: 9\n\n";
+  std::string path = env.root() + "/Plugin.fmx";
+  writeFile(path, makeZip({{"META-INF/MANIFEST.MF", text}}));
+  host::PluginMetadata metadata = host::readPluginMetadata(path);
+  EXPECT_EQ(metadata.name, "A");
+  EXPECT_FALSE(metadata.version) << "the header past the limit is not read";
+  EXPECT_TRUE(logMessages(env).empty()) << "no CRC test on an entry not read to its end";
+}
+
+// Overwrites the CRC-32 of the archive's only entry, in its local and central headers.
+std::string withWrongCrc(std::string zip) {
+  for (const auto &[signature, crcOffset] : {std::pair<std::string, size_t>{"PK\x03\x04", 14}, {"PK\x01\x02", 16}}) {
+    size_t crc = zip.find(signature) + crcOffset;
+    zip[crc] = static_cast<char>(zip[crc] ^ 0x5A);
+  }
+  return zip;
+}
+
+TEST(ManifestReader, CrcMismatchIsLoggedAndTheValuesStay) {
+  IsolatedEnvironment env;
+  std::string path = env.root() + "/Plugin.fmx";
+  writeFile(path, withWrongCrc(makeZip({{"META-INF/MANIFEST.MF", "plugin-name: Kept\n"}})));
+  host::PluginMetadata metadata = host::readPluginMetadata(path);
+  EXPECT_EQ(metadata.name, "Kept");
+  EXPECT_EQ(logMessages(env), std::vector<std::string>{"Could not close manifest entry: META-INF/MANIFEST.MF"});
+}
+
 } // namespace

@@ -81,6 +81,15 @@ TEST(RuntimeLocationPath, AppendsBinAndRuntimeFoldersWithTheListSeparator) {
   ::setenv("PATH", "/usr/bin:", 1);
   vm::locateJavaRuntime();
   EXPECT_STREQ(std::getenv("PATH"), "/usr/bin:/opt/jre6/bin:/opt/jre6/bin/client") << "no second separator";
+
+  // A home that already ends in the separator gets no second one.
+  env.writeRegistry(std::string(kJre) +
+                    "CurrentVersion=sz:1.6\n[Software\\JavaSoft\\Java Runtime Environment\\1.6]\n"
+                    "JavaHome=sz:/opt/jre6/\nRuntimeLib=sz:/opt/jre6/bin/client/libjvm.so\n");
+  ::setenv("PATH", "/usr/bin", 1);
+  vm::locateJavaRuntime();
+  EXPECT_EQ(vm::state().libDirectory, "/opt/jre6/lib");
+  EXPECT_STREQ(std::getenv("PATH"), "/usr/bin:/opt/jre6/bin:/opt/jre6/bin/client");
 }
 
 } // namespace

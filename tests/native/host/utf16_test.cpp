@@ -64,4 +64,10 @@ const ConversionCase kUtf16Conversion[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Utf16Conversion, ::testing::ValuesIn(kUtf16Conversion));
 
+TEST(Utf16ForTheVm, KeepsEveryCharacterAndMarksBrokenBytes) {
+  EXPECT_EQ(host::toUtf16("/tmp/D\xC3\xBC \xF0\x9F\x98\x80/a.fmx"), u"/tmp/D\u00FC \U0001F600/a.fmx");
+  EXPECT_EQ(host::toUtf16("a\xC0\xAF" "b\xE2\x82"), u"a\uFFFD\uFFFDb\uFFFD\uFFFD");
+  EXPECT_EQ(host::toUtf16(""), u"");
+}
+
 } // namespace

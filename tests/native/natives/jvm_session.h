@@ -1,0 +1,18 @@
+// A bare Java VM for the native tests: no classes of ours, just a real
+// JNIEnv so the exported natives can be called directly over the stand-in.
+#pragma once
+
+#include <jni.h>
+
+#include <string>
+
+namespace natives_testing {
+
+// The calling thread's environment; the VM is created on first use and
+// lives until the process ends.
+JNIEnv *jniEnv();
+
+jstring javaString(const std::u16string &units);
+std::u16string units(jstring string);
+
+} // namespace natives_testing
