@@ -1,0 +1,142 @@
+package com.kivro.quillet;
+
+import static org.junit.jupiter.api.Assertions.assertEquals;
+
+import com.kivro.plinth.types.InputStreamInfo;
+import java.io.IOException;
+import java.io.OutputStream;
+import java.io.Reader;
+import java.lang.reflect.Field;
+import java.util.ArrayList;
+import java.util.List;
+import java.util.logging.Handler;
+import java.util.logging.Level;
+import java.util.logging.LogRecord;
+import java.util.logging.Logger;
+import org.junit.jupiter.api.AfterEach;
+import org.junit.jupiter.api.BeforeEach;
+import org.junit.jupiter.api.Test;
+
+/** Shutdown closes the open document once; a document that fails to close is logged, not thrown. */
+class QuilletShutdownTest {
+    private final Logger logger = Logger.getLogger(Quillet.class.getName());
+    private final List<LogRecord> records = new ArrayList<>();
+    private final Handler recorder = new Handler() {
+        @Override
+        public void publish(LogRecord record) {
+            records.add(record);
+        }
+
+        @Override
+        public void flush() {
+        }
+
+        @Override
+        public void close() {
+        }
+    };
+
+    @BeforeEach
+    void listen() {
+        logger.addHandler(recorder);
+    }
+
+    @AfterEach
+    void stopListening() {
+        logger.removeHandler(recorder);
+    }
+
+    @Test
+    void closesTheOpenDocumentOnceAndForgetsIt() throws Exception {
+        Quillet quillet = new Quillet();
+        FakeDocument document = new FakeDocument(false);
+        open(quillet, document);
+        quillet.shutdown();
+        quillet.shutdown();
+        assertEquals(1, document.closes, "a closed document is not closed again");
+        assertEquals(List.of(), records);
+    }
+
+    @Test
+    void aDocumentThatFailsToCloseIsLoggedAndShutdownGoesOn() throws Exception {
+        Quillet quillet = new Quillet();
+        FakeDocument document = new FakeDocument(true);
+        open(quillet, document);
+        quillet.shutdown();
+        assertEquals(1, records.size());
+        assertEquals(Level.SEVERE, records.get(0).getLevel());
+        assertEquals("Could not close report.docx", records.get(0).getMessage());
+        quillet.shutdown();
+        assertEquals(1, document.closes);
+    }
+
+    /** Documents can only be loaded by a later version; until then the field is set directly. */
+    private static void open(Quillet quillet, QuilletModel document) throws ReflectiveOperationException {
+        Field model = Quillet.class.getDeclaredField("model");
+        model.setAccessible(true);
+        model.set(quillet, document);
+    }
+
+    private static final class FakeDocument implements QuilletModel {
+        private final boolean failToClose;
+        int closes;
+
+        FakeDocument(boolean failToClose) {
+            this.failToClose = failToClose;
+        }
+
+        @Override
+        public void close() throws IOException {
+            closes++;
+            if (failToClose) {
+                throw new IOException("disk gone");
+            }
+        }
+
+        @Override
+        public String toString() {
+            return "report.docx";
+        }
+
+        @Override
+        public List<String> getFieldList() {
+            return List.of();
+        }
+
+        @Override
+        public void setInput(InputStreamInfo input) {
+        }
+
+        @Override
+        public Object readValue(String fieldName) {
+            return null;
+        }
+
+        @Override
+        public void writeValue(String fieldName, Object value) {
+        }
+
+        @Override
+        public void writeToOutput(OutputStream out) {
+        }
+
+        @Override
+        public void replaceText(String searchText, String replaceText) {
+        }
+
+        @Override
+        public String getFilename() {
+            return "report.docx";
+        }
+
+        @Override
+        public Reader getText() {
+            return Reader.nullReader();
+        }
+
+        @Override
+        public Reader getIndex() {
+            return Reader.nullReader();
+        }
+    }
+}
