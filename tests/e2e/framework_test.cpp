@@ -85,6 +85,33 @@ TEST_F(Framework, CalculationsAndSqlReachFileMaker) {
   EXPECT_EQ(run.text("PlinthTestSql(\"SELECT a, b FROM t ORDER BY a\")"), "1\tx\r2\ty");
 }
 
+TEST_F(Framework, FieldValuesAreReadByTheirFieldType) {
+  auto &state = fmhost::HostState::instance();
+  auto setField = [&](const std::string &name, const std::string &type, const fmhost::Data &value) {
+    fmhost::Field field;
+    field.value = value;
+    field.typeName = type;
+    state.setField(name, field);
+  };
+  fmhost::Data total, discount, note;
+  total.setNumber(12.5);
+  discount.setEmptyNumber();
+  note.setText(fmhost::Text::fromUtf8("paid"));
+  setField("Invoices::Total", "Number", total);
+  setField("Invoices::Discount", "Number", discount);
+  setField("Invoices::Note", "Text", note);
+  setField("Invoices::Logo", "Container", run.session().evaluate("Container(\"/etc/hostname\")").value);
+
+  EXPECT_EQ(run.text("PlinthTestFieldValue(\"Invoices\"; \"Invoices::Total\")"), "BigDecimal:12.5");
+  EXPECT_EQ(run.text("PlinthTestFieldValue(\"Invoices\"; \"Invoices::Discount\")"), "null");
+  EXPECT_EQ(run.text("PlinthTestFieldValue(\"Invoices\"; \"Invoices::Note\")"), "String:paid");
+  EXPECT_EQ(run.text("PlinthTestFieldValue(\"Invoices\"; \"Invoices::Logo\")"), "FMData:6");
+  EXPECT_EQ(run.text("PlinthTestFieldValue(\"Invoices\"; \"Invoices::Missing\")"), "ERROR");
+  EXPECT_EQ(run.text("PlinthTestLastError"),
+            "java.lang.IllegalArgumentException: Unknown field 'Invoices::Missing'.  You must pass a "
+            "\"table::field\" fieldname to the FMPro.getFieldValue function");
+}
+
 TEST_F(Framework, ScriptsStartWithTheirParameterAndEmptyTextMeansNone) {
   run.text("PlinthTestScript(\"Invoices\"; \"Print\"; \"p1\")");
   run.text("PlinthTestScript(\"Invoices\"; \"Close\"; \"\")");

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace e2e;
 
@@ -88,6 +90,35 @@ TEST_F(Values, EachNativeTypeReachesTextDateDataAndValueParameters) {
             "Timestamp:" + date.substr(5));
 }
 
+TEST_F(Values, DatesTimestampsAndContainersReachEveryKindOfParameter) {
+  const std::string arguments[] = {"Date(3;14;2021)", "Timestamp(Date(3;14;2021);Time(13;45;59))",
+                                   "Container(\"/etc/hostname\")"};
+  // A date reads as its day number, a timestamp as its seconds, a container as its file name.
+  const std::pair<std::string, std::vector<std::string>> table[] = {
+      {"PlinthTestInteger", {"Integer:737863", "Integer:2147483647", "Integer:0"}},
+      {"PlinthTestLongObject", {"Long:737863", "Long:63751412759", "Long:0"}},
+      {"PlinthTestBigInteger", {"BigInteger:737863", "BigInteger:63751412759", "BigInteger:0"}},
+      {"PlinthTestDecimal", {"BigDecimal:737863", "BigDecimal:63751412759", "BigDecimal:0"}},
+      {"PlinthTestBooleanObject", {"Boolean:true", "Boolean:true", "Boolean:false"}},
+      {"PlinthTestString", {"String:3/14/2021", "String:3/14/2021 13:45:59", "String:hostname"}},
+      {"PlinthTestMap", {"Properties:{3/14/2021=}", "Properties:{3/14/2021=13:45:59}", "Properties:{hostname=}"}},
+      {"PlinthTestData", {"FMData:3", "FMData:5", "FMData:6"}},
+      {"PlinthTestType", {"FMText:3/14/2021", "FMText:3/14/2021 13:45:59", "FMBinary:"}},
+  };
+  for (const auto &[function, expected] : table) {
+    for (size_t i = 0; i < 3; ++i) {
+      FMError error = -99;
+      const std::string got = run.text(function + "(" + arguments[i] + ")", &error);
+      // A container's text form names the object; only its type is fixed.
+      const bool typeOnly = expected[i].back() == ':';
+      EXPECT_EQ(typeOnly ? got.substr(0, expected[i].size()) : got, expected[i]) << function << "(" << arguments[i] << ")";
+      EXPECT_EQ(error, 0) << function << "(" << arguments[i] << ")";
+    }
+  }
+  EXPECT_EQ(run.text("PlinthTestDate(" + arguments[2] + ")"), "null");
+  EXPECT_EQ(run.text("PlinthTestLong(-3000000000)"), "Long:-3000000000");
+}
+
 TEST_F(Values, ColoursFromCodesFunctionsAndNames) {
   expectAll(run, {
                      {"PlinthTestColor(\"#FF0000\")", "255,0,0,255"},
@@ -129,18 +160,29 @@ TEST_F(Values, ResultsOfEveryKindAreWrittenBack) {
                      {"PlinthTestResult(\"boolean\")", "1"},
                      {"PlinthTestResult(\"reader\")", "a\rb\rc"},
                      {"PlinthTestResult(\"null\")", ""},
+                     {"PlinthTestResult(\"nullnumber\")", ""},
                      {"PlinthTestNull", ""},
                  });
   fmhost::Evaluation number = run.session().evaluate("PlinthTestResult(\"integer\")");
   EXPECT_EQ(number.value.numberValue(), 42);
   fmhost::Evaluation date = run.session().evaluate("PlinthTestResult(\"date\")");
   EXPECT_EQ(date.value.type(), kDTTimeStamp);
-  for (const auto &[kind, stream] : {std::pair{"image", "JPEG"}, std::pair{"argbimage", "PNGf"}}) {
+  for (const auto &[kind, stream] : {std::pair{"image", "JPEG"}, std::pair{"argbimage", "PNGf"},
+                                     std::pair{"abgrimage", "JPEG"}, std::pair{"scaledimage", "JPEG"}}) {
     fmhost::Evaluation image = run.session().evaluate(std::string("PlinthTestResult(\"") + kind + "\")");
     ASSERT_EQ(image.value.type(), kDTBinary) << kind;
     EXPECT_TRUE(image.value.container().find(fmhost::QuadChar::fromString(stream))) << kind;
     EXPECT_EQ(image.value.asText().toUtf8(), std::string("image.") + (stream[0] == 'P' ? "png" : "jpg"));
   }
+}
+
+TEST_F(Values, TextFromAReaderFoldsALineBreakSplitAcrossBlocks) {
+  fmhost::Evaluation read = run.session().evaluate("PlinthTestResult(\"longreader\")");
+  ASSERT_EQ(read.error, 0);
+  const auto &units = read.value.asText().units();
+  ASSERT_EQ(units.size(), 524291u) << "one carriage return for the split pair";
+  EXPECT_EQ(units[524286], u'x');
+  EXPECT_EQ(std::u16string(units.begin() + 524287, units.end()), u"\ry\rz");
 }
 
 TEST_F(Values, StylesSurviveBothWays) {
@@ -173,6 +215,12 @@ TEST_F(Values, TimestampsUseTheDefaultZoneAndKeepTheSecond) {
   ASSERT_EQ(echoed.error, 0);
   EXPECT_EQ(echoed.value.type(), kDTTimeStamp);
   EXPECT_EQ(echoed.value.asText().toUtf8(), run.text(stamp));
+
+  // The stored date is FileMaker's, whatever calendar the default locale would pick.
+  for (const auto &[when, locale] : {std::pair{stamp, "th-TH"}, std::pair{stamp, "ja-JP-u-ca-japanese"},
+                                     std::pair{std::string("Timestamp(Date(7;4;1066);Time(9;30;0))"), "en-US"}}) {
+    EXPECT_EQ(run.text("PlinthTestTimestampIn(" + when + "; \"" + locale + "\")"), run.text(when)) << locale;
+  }
 }
 
 TEST_F(Values, ReadingAnArgumentOnAnotherThreadFails) {

@@ -41,7 +41,8 @@ final class HostedLogging {
                 log.config("Logging is already configured; using the shared log handler");
                 return null;
             }
-            FileHandler handler = new FileHandler(logFile.getPath(), true);
+            // The handler reads its name as a pattern ("%t", "%h", ...); the path is meant literally.
+            FileHandler handler = new FileHandler(logFile.getPath().replace("%", "%%"), true);
             handler.setLevel(Level.ALL);
             handler.setFormatter(new SimpleFormatter());
             Logger.getLogger("").addHandler(handler);

@@ -46,7 +46,8 @@ class StartupSettingsTest {
 
     @Test
     void oneFileHandlerPerVmAndNoneForAnUnwritableLog() throws IOException {
-        File log = Files.createFile(folder.resolve("plugin.log")).toFile();
+        // A "%" in the path is part of the name, not a pattern of the log handler.
+        File log = Files.createFile(Files.createDirectories(folder.resolve("logs%t")).resolve("plugin.log")).toFile();
         System.clearProperty(HostedLogging.CONFIGURED_PROPERTY);
 
         assertNull(HostedLogging.init(folder.resolve("absent.log").toFile(), (short) 1));

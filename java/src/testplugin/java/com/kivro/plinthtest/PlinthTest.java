@@ -204,6 +204,9 @@ public class PlinthTest extends InputFunctions {
     @FMFunction(prototype = "file ; field")
     public FMText PlinthTestFieldValue(String file, String field) throws FMException {
         Object value = getContext().getFieldValue(file, field);
+        if (value instanceof FMData) {
+            return new FMText("FMData:" + ((FMData) value).getNativeType());
+        }
         return new FMText(value == null ? "null" : value.getClass().getSimpleName() + ":" + value);
     }
 }

@@ -176,6 +176,18 @@ public abstract class ValueFunctions extends KivroPlugin {
                 return FMType.bestTypeForJavaObject(new BufferedImage(3, 2, BufferedImage.TYPE_INT_RGB));
             case "argbimage":
                 return FMType.bestTypeForJavaObject(new BufferedImage(3, 2, BufferedImage.TYPE_INT_ARGB));
+            case "abgrimage":
+                // What ImageIO reads from a PNG with transparency: alpha, but not packed ARGB.
+                return FMType.bestTypeForJavaObject(new BufferedImage(3, 2, BufferedImage.TYPE_4BYTE_ABGR));
+            case "scaledimage":
+                // An image that is not an in-memory raster.
+                return FMType.bestTypeForJavaObject(new BufferedImage(6, 4, BufferedImage.TYPE_INT_RGB)
+                        .getScaledInstance(3, 2, java.awt.Image.SCALE_DEFAULT));
+            case "longreader":
+                // A carriage return ends the first 524288-character block and its line feed opens the next.
+                return FMType.bestTypeForJavaObject(new StringReader("x".repeat(524287) + "\r\ny\nz"));
+            case "nullnumber":
+                return new com.kivro.plinth.types.FMNumber((Number) null);
             case "other":
                 return FMType.bestTypeForJavaObject(Arrays.asList(1, 2).iterator().getClass());
             case "null":
@@ -213,6 +225,20 @@ public abstract class ValueFunctions extends KivroPlugin {
             return new FMText(String.valueOf(value.getDateTimeValue()));
         } finally {
             TimeZone.setDefault(previous);
+        }
+    }
+
+    /** Stores a timestamp argument while the default locale is the given one; answers the stored text. */
+    @com.kivro.plinth.FMFunction(prototype = "timestamp ; locale")
+    public FMText PlinthTestTimestampIn(Date value, String locale) {
+        java.util.Locale previous = java.util.Locale.getDefault();
+        java.util.Locale.setDefault(java.util.Locale.forLanguageTag(locale));
+        try {
+            FMData stored = new FMData();
+            new FMTimestamp(value).writeToData(stored);
+            return new FMText(stored.getStringData());
+        } finally {
+            java.util.Locale.setDefault(previous);
         }
     }
 

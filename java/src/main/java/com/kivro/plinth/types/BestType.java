@@ -1,6 +1,8 @@
 package com.kivro.plinth.types;
 
 import java.awt.Color;
+import java.awt.Graphics2D;
+import java.awt.Image;
 import java.awt.image.BufferedImage;
 import java.awt.image.RenderedImage;
 import java.io.File;
@@ -75,8 +77,8 @@ final class BestType {
             Color color = (Color) object;
             return new FMText("RGB(" + color.getRed() + "," + color.getGreen() + "," + color.getBlue() + ")");
         }
-        if (object instanceof RenderedImage) {
-            FMType image = image((RenderedImage) object);
+        if (object instanceof RenderedImage || object instanceof Image) {
+            FMType image = image(object);
             if (image != null) {
                 return image;
             }
@@ -96,17 +98,47 @@ final class BestType {
     }
 
     /** Alpha survives only in PNG, so packed ARGB images become PNG and the rest JPEG. */
-    private static FMType image(RenderedImage image) {
+    private static FMType image(Object image) {
         boolean png = image instanceof BufferedImage
                 && ((BufferedImage) image).getType() == BufferedImage.TYPE_INT_ARGB;
         String extension = png ? "png" : "jpg";
         try {
-            byte[] bytes = ImageCodec.encode(image, extension);
+            byte[] bytes = png ? ImageCodec.encode((RenderedImage) image, "png") : jpeg(image);
             return FMBinary.fmBinaryForData(bytes, "image." + extension, null);
         } catch (IOException | RuntimeException e) {
             log.log(Level.INFO, "Unable to convert " + image + " to byte array", e);
             return null;
         }
+    }
+
+    /**
+     * JPEG has no alpha channel, and ImageIO writes only rendered images: anything else is
+     * drawn over white first, as a viewer would show it.
+     */
+    private static byte[] jpeg(Object image) throws IOException {
+        if (image instanceof RenderedImage && !((RenderedImage) image).getColorModel().hasAlpha()) {
+            return ImageCodec.encode((RenderedImage) image, "jpg");
+        }
+        if (image instanceof BufferedImage) {
+            return ImageCodec.jpegPreview((BufferedImage) image);
+        }
+        if (!(image instanceof Image)) {
+            return ImageCodec.encode((RenderedImage) image, "jpg");
+        }
+        Image picture = (Image) image;
+        int width = picture.getWidth(null);
+        int height = picture.getHeight(null);
+        if (width <= 0 || height <= 0) {
+            throw new IOException("The image has no known size yet");
+        }
+        BufferedImage drawn = new BufferedImage(width, height, BufferedImage.TYPE_INT_ARGB);
+        Graphics2D graphics = drawn.createGraphics();
+        try {
+            graphics.drawImage(picture, 0, 0, null);
+        } finally {
+            graphics.dispose();
+        }
+        return ImageCodec.jpegPreview(drawn);
     }
 
     /** Rows by carriage returns; an element that is itself an array is one tab-separated row. */

@@ -35,7 +35,7 @@ final class BuiltInConverters {
     static List<Converter> all() {
         return List.of(
                 number(int.class, Integer.class, raw -> (int) (long) raw),
-                number(long.class, Long.class, raw -> raw),
+                wideNumber(long.class, Long.class),
                 accepting(type -> type == BigDecimal.class, (raw, type) -> {
                     double value = raw.getDoubleData();
                     return value == 0 && emptyText(raw) ? null : new BigDecimal(value);
@@ -44,7 +44,7 @@ final class BuiltInConverters {
                 doubles(float.class, Float.class, value -> (float) (double) value),
                 number(short.class, Short.class, raw -> (short) (long) raw),
                 accepting(type -> type == BigInteger.class, (raw, type) -> {
-                    long value = raw.getLongData();
+                    long value = wideInteger(raw);
                     return value == 0 && emptyText(raw) ? null : new BigInteger(Long.toString(value));
                 }),
                 number(byte.class, Byte.class, raw -> (byte) (long) raw),
@@ -107,6 +107,29 @@ final class BuiltInConverters {
             }
             return narrow.apply(value);
         });
+    }
+
+    /**
+     * 64-bit parameters. FileMaker's integer reading stops at the 32-bit limits; a value read
+     * as one of them may lie beyond, and its floating-point reading has the whole number
+     * (a timestamp's seconds, a file size).
+     */
+    private static Converter wideNumber(Class<?> primitive, Class<?> boxed) {
+        return accepting(type -> type == primitive || type == boxed, (raw, type) -> {
+            long value = wideInteger(raw);
+            if (value == 0 && emptyText(raw)) {
+                return type.isPrimitive() ? 0L : null;
+            }
+            return value;
+        });
+    }
+
+    private static long wideInteger(FMData raw) {
+        long value = raw.getLongData();
+        if (value == Integer.MAX_VALUE || value == Integer.MIN_VALUE) {
+            return (long) raw.getDoubleData();
+        }
+        return value;
     }
 
     private static Converter doubles(Class<?> primitive, Class<?> boxed, Function<Double, Object> narrow) {

@@ -70,13 +70,17 @@ public class FMData {
         return millisFromFileMakerSeconds(_getDateTimeValue(cDataToken));
     }
 
-    /** Stores a timestamp from the wall clock of the default time zone; milliseconds are dropped. */
+    /**
+     * Stores a timestamp from the wall clock of the default time zone; milliseconds are dropped.
+     * The date is counted in the proleptic Gregorian calendar, as FileMaker and the reading side
+     * count it, whatever calendar the default locale would choose (a Buddhist year, a Julian
+     * date before 1582).
+     */
     public void setDateTimeValue(long millis) {
-        java.util.Calendar calendar = java.util.Calendar.getInstance();
-        calendar.setTimeInMillis(millis);
-        _setDateValue(cDataToken, calendar.get(java.util.Calendar.YEAR), calendar.get(java.util.Calendar.MONTH) + 1,
-                calendar.get(java.util.Calendar.DAY_OF_MONTH), calendar.get(java.util.Calendar.HOUR_OF_DAY),
-                calendar.get(java.util.Calendar.MINUTE), calendar.get(java.util.Calendar.SECOND));
+        java.time.LocalDateTime wall = java.time.LocalDateTime.ofInstant(java.time.Instant.ofEpochMilli(millis),
+                java.time.ZoneId.systemDefault());
+        _setDateValue(cDataToken, wall.getYear(), wall.getMonthValue(), wall.getDayOfMonth(), wall.getHour(),
+                wall.getMinute(), wall.getSecond());
     }
 
     public FMText getFMText() {
