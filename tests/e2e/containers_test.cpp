@@ -110,10 +110,35 @@ TEST_F(Containers, ContainerArgumentsReadStreamsAndNames) {
             (std::vector<uint8_t>{'n', 'e', 'w'}));
 }
 
-TEST_F(Containers, OversizedImagesFailWithTheDimensionMessage) {
+TEST_F(Containers, ImagesFromPixelsAreEncodedAsTheirNameSays) {
+  // A transparent image still becomes JPEG when its name asks for it; PNG keeps
+  // the transparency and gets a JPEG preview.
+  for (const auto &[name, expected] :
+       {std::pair{"photo", "[FNAM, JPEG, SIZE] best=JPEG name=photo.jpg size=3x2"},
+        std::pair{"", "[FNAM, JPEG, SIZE] best=JPEG name=image.jpg size=3x2"},
+        std::pair{"x.png", "[FNAM, PNGf, JPEG, SIZE] best=PNGf name=x.png size=3x2"}}) {
+    EXPECT_EQ(run.text(std::string("PlinthTestContainerRoundTrip(\"alpha\"; \"") + name + "\")"), expected) << name;
+  }
+  fmhost::Evaluation photo = run.session().evaluate("PlinthTestBuildContainer(\"alpha\"; \"photo\")");
+  const auto *jpeg = photo.value.container().find(fmhost::QuadChar::fromString("JPEG"));
+  ASSERT_TRUE(jpeg && jpeg->bytes.size() > 2);
+  EXPECT_EQ(jpeg->bytes[0], 0xFF);
+  EXPECT_EQ(jpeg->bytes[1], 0xD8);
+
+  EXPECT_EQ(run.text("PlinthTestBuildContainer(\"alpha\"; \"notes.docx\")"), "ERROR");
+  EXPECT_TRUE(run.text("PlinthTestLastError").ends_with(": File notes.docx is not an image"))
+      << run.text("PlinthTestLastError");
   EXPECT_EQ(run.text("PlinthTestBuildContainer(\"image\"; \"wide.png\")"), "ERROR");
   EXPECT_TRUE(run.text("PlinthTestLastError").ends_with(": Image dimension(s) exceed maximum of 32767 pixels"))
       << run.text("PlinthTestLastError");
+}
+
+TEST_F(Containers, ContainersWithoutAFileNameAreNamedAfterTheirBestStream) {
+  EXPECT_EQ(run.text("PlinthTestUnnamedInput(\"JPEG\")"), "Untitled.jpg|3|null|abc");
+  EXPECT_EQ(run.text("PlinthTestUnnamedInput(\"PNGf\")"), "Untitled.png|3|null|abc");
+  EXPECT_EQ(run.text("PlinthTestUnnamedInput(\"FILE\")"), "Untitled.unknown|3|null|abc");
+  // A type without a known MIME type falls back to the JPEG name.
+  EXPECT_EQ(run.text("PlinthTestUnnamedInput(\"TEXT\")"), "Untitled.jpg|3|null|abc");
 }
 
 } // namespace

@@ -130,10 +130,10 @@ public final class PluginUtils {
             if (at >= 0) {
                 String rest = contentDisposition.substring(at + "filename=".length());
                 int end = rest.indexOf(';');
-                name = (end < 0 ? rest : rest.substring(0, end)).replace("\"", "");
+                name = baseName((end < 0 ? rest : rest.substring(0, end)).replace("\"", "").trim());
             }
         }
-        if (name == null) {
+        if (name == null || name.isEmpty()) {
             String path = url.getPath();
             name = path == null ? "" : path.substring(path.lastIndexOf('/') + 1);
             if (name.isEmpty()) {
@@ -150,6 +150,15 @@ public final class PluginUtils {
         return name;
     }
 
+    /**
+     * The server chooses the disposition name: folders in it ("../x", "C:\x") are dropped so
+     * that it can only ever name a file, never a place.
+     */
+    private static String baseName(String name) {
+        String last = name.substring(Math.max(name.lastIndexOf('/'), name.lastIndexOf('\\')) + 1);
+        return last.equals("..") || last.equals(".") ? "" : last;
+    }
+
     /** FileMaker's path forms (filewin:/C:/dir/name, file:/dir/name) as a file. */
     public static File fileForFMPath(String fmPath) {
         if (fmPath == null) {
@@ -157,11 +166,11 @@ public final class PluginUtils {
         }
         log.fine("Getting File for fmPath: " + fmPath);
         String path = fmPath;
-        int slash = path.indexOf(":/");
         boolean prefixed = !path.toLowerCase(Locale.ROOT).startsWith("size:")
                 && com.kivro.plinth.types.FileReference.isValidReferenceString(path);
-        if (prefixed && slash >= 0) {
-            path = path.substring(slash + 1);
+        // The prefix ends at the first colon, so a drive letter after it ("file:C:/x") stays.
+        if (prefixed && path.contains(":/")) {
+            path = path.substring(path.indexOf(':') + 1);
         } else if (prefixed && path.startsWith("file:")) {
             path = path.substring("file:".length());
         }

@@ -67,14 +67,20 @@ class InputsAndOptionsTest {
         "http://h|-|-|index",
         "http://h/get|attachment; FILENAME=\"r 1.txt\"; size=3|text/plain|r 1.txt",
         "http://h/data|-|application/json|data.json",
-        "http://h/data.bin|-|application/json|data.bin"})
+        "http://h/data.bin|-|application/json|data.bin",
+        // The server names a file, never a folder: path parts of its name are dropped.
+        "http://h/get|attachment; filename=\"../../etc/cron.d/job\"|-|job",
+        "http://h/get|attachment; filename=C:\\Windows\\evil.dll ; x=1|-|evil.dll",
+        "http://h/report.pdf|attachment; filename=\"..\"|-|report.pdf",
+        "http://h/report.pdf|inline; filename=\"\"|-|report.pdf"})
     void downloadsAreNamed(String url, String disposition, String type, String expected) throws Exception {
         assertEquals(expected, PluginUtils.filenameForUrlContents(new URL(url), disposition, type));
     }
 
     @ParameterizedTest
     @CsvSource(delimiter = '|', value = {"filewin:/tmp/a.docx|/tmp/a.docx", "file:/tmp/a b.txt|/tmp/a b.txt",
-        "file:dir/name|dir/name", "/plain/path|/plain/path", "size:/odd|size:/odd"})
+        "file:dir/name|dir/name", "file:C:/Docs/a.docx|C:/Docs/a.docx", "/plain/path|/plain/path",
+        "size:/odd|size:/odd"})
     void fileMakerPathsBecomeFiles(String path, String expected) {
         assertEquals(new File(expected), PluginUtils.fileForFMPath(path));
     }

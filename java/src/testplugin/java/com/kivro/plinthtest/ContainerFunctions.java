@@ -16,7 +16,10 @@ import javax.imageio.ImageIO;
 
 /** Test functions for containers: building them, reading their streams, names and sizes. */
 public abstract class ContainerFunctions extends ValueFunctions {
-    /** A container built here: "png" (a 4x3 image), "bytes" (a small document), "image" (from pixels). */
+    /**
+     * A container built here: "png" (a 4x3 image), "bytes" (a small document), "image" (too
+     * wide to store), "alpha" (3x2 pixels, half of them transparent, encoded by the name).
+     */
     @FMFunction(prototype = "kind ; name")
     public FMBinary PlinthTestBuildContainer(String kind, String name) throws IOException {
         switch (kind) {
@@ -26,6 +29,8 @@ public abstract class ContainerFunctions extends ValueFunctions {
                 return FMBinary.fmBinaryForData("not really a document".getBytes(StandardCharsets.UTF_8), name, null);
             case "image":
                 return FMBinary.fmBinaryForImage(new BufferedImage(40000, 1, BufferedImage.TYPE_BYTE_GRAY), name);
+            case "alpha":
+                return FMBinary.fmBinaryForImage(halfBlue(3, 2), name);
             default:
                 throw new IllegalArgumentException("unknown kind " + kind);
         }
@@ -87,13 +92,18 @@ public abstract class ContainerFunctions extends ValueFunctions {
     }
 
     static byte[] pngBytes(int width, int height) throws IOException {
+        ByteArrayOutputStream out = new ByteArrayOutputStream();
+        ImageIO.write(halfBlue(width, height), "png", out);
+        return out.toByteArray();
+    }
+
+    /** Blue on the left half, transparent on the right. */
+    private static BufferedImage halfBlue(int width, int height) {
         BufferedImage image = new BufferedImage(width, height, BufferedImage.TYPE_INT_ARGB);
         Graphics2D graphics = image.createGraphics();
         graphics.setColor(Color.BLUE);
         graphics.fillRect(0, 0, width / 2, height);
         graphics.dispose();
-        ByteArrayOutputStream out = new ByteArrayOutputStream();
-        ImageIO.write(image, "png", out);
-        return out.toByteArray();
+        return image;
     }
 }

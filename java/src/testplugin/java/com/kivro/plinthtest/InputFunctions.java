@@ -2,6 +2,8 @@ package com.kivro.plinthtest;
 
 import com.kivro.plinth.FMFunction;
 import com.kivro.plinth.PluginUtils;
+import com.kivro.plinth.QuadChar;
+import com.kivro.plinth.types.FMBinary;
 import com.kivro.plinth.types.FMData;
 import com.kivro.plinth.types.FMText;
 import com.kivro.plinth.types.InputStreamInfo;
@@ -24,6 +26,13 @@ public abstract class InputFunctions extends ContainerFunctions {
     /** The same, opened inside the call, so refusals become the last error. */
     public FMText PlinthTestOpen(FMData argument) throws IOException {
         return new FMText(describe(PluginUtils.getInputStreamInfo(argument, getContext())));
+    }
+
+    /** The named input of a container made here with one stream of the given type and no file name. */
+    public FMText PlinthTestUnnamedInput(String type) throws IOException {
+        FMBinary container = new FMBinary();
+        container.addDataStream("abc".getBytes(StandardCharsets.UTF_8), new QuadChar(type));
+        return new FMText(describe(container.getInputStreamInfo(getContext())));
     }
 
     private static String describe(InputStreamInfo input) throws IOException {

@@ -3,6 +3,7 @@ package com.kivro.plinth.types;
 import java.awt.Color;
 import java.awt.Dimension;
 import java.awt.Graphics2D;
+import java.awt.geom.AffineTransform;
 import java.awt.image.BufferedImage;
 import java.awt.image.RenderedImage;
 import java.io.ByteArrayInputStream;
@@ -39,31 +40,52 @@ final class ImageCodec {
         return ImageIO.read(new ByteArrayInputStream(bytes));
     }
 
-    /** Encodes in the named format ("png", "jpg", ...); fails when ImageIO has no writer for it. */
+    /**
+     * Encodes in the named format ("png", "jpg", ...). Formats without transparency (JPEG,
+     * BMP) get an image with alpha laid over white; fails when ImageIO has no writer for it.
+     */
     static byte[] encode(RenderedImage image, String format) throws IOException {
-        ByteArrayOutputStream out = new ByteArrayOutputStream();
-        if (!ImageIO.write(image, format, out)) {
+        byte[] bytes = write(image, format);
+        if (bytes == null && image.getColorModel().hasAlpha()) {
+            bytes = write(overWhite(image), format);
+        }
+        if (bytes == null) {
             throw new IOException("No image writer for format " + format);
         }
-        return out.toByteArray();
+        return bytes;
+    }
+
+    private static byte[] write(RenderedImage image, String format) throws IOException {
+        ByteArrayOutputStream out = new ByteArrayOutputStream();
+        return ImageIO.write(image, format, out) ? out.toByteArray() : null;
     }
 
     /** JPEG has no alpha: the image is laid over white first, as a viewer would show it. */
     static byte[] jpegPreview(BufferedImage image) throws IOException {
         BufferedImage opaque;
         try {
-            opaque = new BufferedImage(image.getWidth(), image.getHeight(), BufferedImage.TYPE_INT_RGB);
-            Graphics2D graphics = opaque.createGraphics();
-            try {
-                graphics.setColor(Color.WHITE);
-                graphics.fillRect(0, 0, image.getWidth(), image.getHeight());
-                graphics.drawImage(image, 0, 0, null);
-            } finally {
-                graphics.dispose();
-            }
+            opaque = overWhite(image);
         } catch (OutOfMemoryError e) {
-            return encode(image, "jpg");
+            // No room for a copy: the decoded image itself, if JPEG can take it as it is.
+            byte[] bytes = write(image, "jpg");
+            if (bytes == null) {
+                throw new IOException("No memory to flatten the image for JPEG", e);
+            }
+            return bytes;
         }
         return encode(opaque, "jpg");
+    }
+
+    private static BufferedImage overWhite(RenderedImage image) {
+        BufferedImage opaque = new BufferedImage(image.getWidth(), image.getHeight(), BufferedImage.TYPE_INT_RGB);
+        Graphics2D graphics = opaque.createGraphics();
+        try {
+            graphics.setColor(Color.WHITE);
+            graphics.fillRect(0, 0, image.getWidth(), image.getHeight());
+            graphics.drawRenderedImage(image, new AffineTransform());
+        } finally {
+            graphics.dispose();
+        }
+        return opaque;
     }
 }
