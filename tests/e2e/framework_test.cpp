@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 using namespace e2e;
@@ -76,7 +77,7 @@ TEST_F(Framework, UnknownFunctionIdAnswersMinusThree) {
 TEST_F(Framework, CalculationsAndSqlReachFileMaker) {
   EXPECT_EQ(run.text("PlinthTestEvaluate(\"1 + 2\")"), "3");
   EXPECT_EQ(run.text("PlinthTestEvaluate(\"1 +\")"), "ERROR");
-  EXPECT_NE(run.text("PlinthTestLastError").find("1203"), std::string::npos) << run.text("PlinthTestLastError");
+  EXPECT_EQ(run.text("PlinthTestLastError"), "1203") << "the calculation's own error code";
 
   FMError error = 0;
   run.text("PlinthTestSql(\"CREATE TABLE t (a, b)\")", &error);
@@ -136,6 +137,21 @@ TEST_F(Framework, BackgroundWorkRunsOnFileMakersThreadAtTheNextCall) {
   run.text("PlinthTestEcho(\"go\")");
   ASSERT_EQ(run.session().scriptCalls().size(), 1u);
   EXPECT_EQ(run.session().scriptCalls()[0].scriptName, "S");
+}
+
+TEST(FrameworkLifecycle, PreferencesWithoutAScreenOnlyWarn) {
+  PluginRun run{testPlugin()};
+  testing_support::writeFile(run.env().markerFolder() + "headless", "");
+  ASSERT_EQ(run.session().init(1), 51);
+  run.session().preferences();
+  EXPECT_EQ(run.text("PlinthTestEcho(\"still answering\")"), "still answering");
+  run.session().shutdown();
+  const std::vector<std::string> log = run.log();
+  EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                          [](const std::string &line) {
+                            return line.find("Cannot show preferences in headless mode") != std::string::npos;
+                          }),
+            1);
 }
 
 } // namespace

@@ -167,6 +167,17 @@ TEST_F(Values, ResultsOfEveryKindAreWrittenBack) {
   EXPECT_EQ(number.value.numberValue(), 42);
   fmhost::Evaluation date = run.session().evaluate("PlinthTestResult(\"date\")");
   EXPECT_EQ(date.value.type(), kDTTimeStamp);
+  for (const char *kind : {"file", "url"}) {
+    fmhost::Evaluation file = run.session().evaluate(std::string("PlinthTestResult(\"") + kind + "\")");
+    ASSERT_EQ(file.value.type(), kDTBinary) << kind;
+    EXPECT_TRUE(file.value.container().find(fmhost::QuadChar::fromString("FILE"))) << kind;
+    // A URL's content is named like a download, from the address and its content type.
+    EXPECT_TRUE(file.value.asText().toUtf8().starts_with("hostname")) << kind;
+  }
+  EXPECT_EQ(run.text("PlinthTestResult(\"file\")"), "hostname");
+  EXPECT_EQ(run.text("PlinthTestResult(\"missingfile\")"), "ERROR");
+  EXPECT_EQ(run.text("PlinthTestLastError"), "java.io.UncheckedIOException: java.io.FileNotFoundException: "
+                                             "/nonexistent/plinth.txt (No such file or directory)");
   for (const auto &[kind, stream] : {std::pair{"image", "JPEG"}, std::pair{"argbimage", "PNGf"},
                                      std::pair{"abgrimage", "JPEG"}, std::pair{"scaledimage", "JPEG"}}) {
     fmhost::Evaluation image = run.session().evaluate(std::string("PlinthTestResult(\"") + kind + "\")");

@@ -33,6 +33,14 @@ class BridgeCallTest {
         assertEquals(List.of(), host.calls);
     }
 
+    @ParameterizedTest
+    @ValueSource(shorts = {4, 255})
+    void apiVersionsAtTheEdgesOfTheRangeStart(short apiVersion) {
+        assertEquals(51, bridge.fmxInit(apiVersion, null, 1, false, 0, 0));
+        assertEquals(11, bridge.getMajorVersion());
+        assertTrue(bridge.hasBeenInitialized());
+    }
+
     @Test
     void pluginVetoRefusesStartAndLeavesNoContext() {
         support.plugin.compatible = false;

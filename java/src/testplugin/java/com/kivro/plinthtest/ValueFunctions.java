@@ -186,6 +186,12 @@ public abstract class ValueFunctions extends KivroPlugin {
             case "longreader":
                 // A carriage return ends the first 524288-character block and its line feed opens the next.
                 return FMType.bestTypeForJavaObject(new StringReader("x".repeat(524287) + "\r\ny\nz"));
+            case "file":
+                return FMType.bestTypeForJavaObject(new java.io.File("/etc/hostname"));
+            case "missingfile":
+                return FMType.bestTypeForJavaObject(new java.io.File("/nonexistent/plinth.txt"));
+            case "url":
+                return FMType.bestTypeForJavaObject(new java.io.File("/etc/hostname").toURI().toURL());
             case "nullnumber":
                 return new com.kivro.plinth.types.FMNumber((Number) null);
             case "other":
