@@ -57,9 +57,22 @@ TEST_F(Containers, ImagesGetSizeAndPreviewDocumentsOneFileStream) {
   EXPECT_EQ(docx.value.asText().toUtf8(), "report.docx") << "the stand-in reads the name we wrote";
   EXPECT_EQ(run.text("PlinthTestContainerRoundTrip(\"bytes\"; \"report.docx\")"),
             "[FILE, FNAM] best=FILE name=report.docx size=-1x-1");
-  // Only the ending counts: a JPEG name whose bytes are no image is stored as a file.
+  // Only the ending counts: a JPEG name whose bytes are no image is stored as a file,
+  // a PICT name as a PICT stream even without a size.
   EXPECT_EQ(run.text("PlinthTestContainerRoundTrip(\"bytes\"; \"broken.jpg\")"),
             "[FILE, FNAM] best=FILE name=broken.jpg size=-1x-1");
+  EXPECT_EQ(run.text("PlinthTestContainerRoundTrip(\"bytes\"; \"old.pict\")"),
+            "[PICT, FNAM] best=PICT name=old.pict size=-1x-1");
+}
+
+TEST_F(Containers, StreamsAreReadToTheGivenLengthOrToTheirEnd) {
+  fmhost::Evaluation shortened = run.session().evaluate("PlinthTestBuildContainer(\"short\"; \"s.bin\")");
+  ASSERT_EQ(shortened.error, 0);
+  EXPECT_EQ(shortened.value.container().find(fmhost::QuadChar::fromString("FILE"))->bytes,
+            (std::vector<uint8_t>{'a', 'b', 'c', 0, 0, 0}));
+  fmhost::Evaluation whole = run.session().evaluate("PlinthTestBuildContainer(\"long\"; \"l.bin\")");
+  ASSERT_EQ(whole.error, 0);
+  EXPECT_EQ(whole.value.container().find(fmhost::QuadChar::fromString("FILE"))->bytes.size(), 20000u);
 }
 
 TEST_F(Containers, FileNamesRoundTripThroughBothDecoders) {
@@ -96,9 +109,16 @@ TEST_F(Containers, ContainerArgumentsReadStreamsAndNames) {
             "[FILE, FNAM] best=FILE name=report.docx size=-1x-1");
   EXPECT_EQ(run.text("PlinthTestFirstBytes(Container(\"" + path + "\"))"), "255,0,127,128");
   EXPECT_EQ(run.text("PlinthTestConsume(Container(\"" + path + "\"))"), "8");
+  // A block read lands at the offset asked for and nowhere else; a count beyond the
+  // buffer is refused before anything is copied.
+  const std::string refused = " | Unable to read binary data.";
+  EXPECT_EQ(run.text("PlinthTestReaderWalk(Container(\"" + path + "\"))"),
+            "8 8 3:0,255,0,127,0 0 5 0 -1 -1 255 -1" + refused + refused + refused + refused);
   EXPECT_EQ(run.text("PlinthTestContainerInfo(\"\")"), "null");
   EXPECT_EQ(run.text("PlinthTestContainerInterface(Container(\"" + path + "\"))"),
             "FMBinary [FILE, FNAM] best=FILE name=report.docx");
+  EXPECT_EQ(run.text("PlinthTestContainerInterface(\"size:0,0¶file:" + path + "\")"),
+            "FileReference [FILE] best=FILE name=report.docx");
 
   fmhost::Evaluation added = run.session().evaluate("PlinthTestAddStream(Container(\"" + path + "\"); \"TEXT\"; \"hi\")");
   ASSERT_EQ(added.error, 0);

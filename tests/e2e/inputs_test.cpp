@@ -71,7 +71,13 @@ TEST_F(Inputs, WebAddressesAreFetchedAndNamed) {
   EXPECT_EQ(input(base + "/docs/a b.pdf"), "a%20b.pdf|13|application/pdf|%PDF-1.4 test");
   EXPECT_EQ(input(base + "/named/x"), "report 2.txt|9|text/plain|named doc");
   EXPECT_EQ(input(base + "/site/"), "index.html|9|text/html; charset=UTF-8|<p>hi</p>");
-  EXPECT_EQ(run.text("PlinthTestServerRequests"), "/docs/a%20b.pdf /named/x /site/");
+  EXPECT_EQ(input(base + "/docs/Stowhall/Files/c.pdf"), "c.pdf|13|application/pdf|%PDF-1.4 test");
+  fmhost::Evaluation named = run.session().evaluate("PlinthTestContainerFromUrl(\"" + base + "/named/x\")");
+  ASSERT_EQ(named.error, 0);
+  EXPECT_EQ(named.value.asText().toUtf8(), "report 2.txt");
+  EXPECT_EQ(named.value.container().find(fmhost::QuadChar::fromString("FILE"))->bytes.size(), 9u);
+  EXPECT_EQ(run.text("PlinthTestServerRequests"),
+            "/docs/a%20b.pdf /named/x /site/ /docs/Stowhall/RawData/c.pdf /named/x");
 }
 
 TEST_F(Inputs, OptionArgumentsBecomeBothMaps) {

@@ -58,6 +58,9 @@ class InputsAndOptionsTest {
         assertEquals("legacy", PluginUtils.backwardsCompatibleProperty(options, texts, "other", 0));
         assertNull(PluginUtils.backwardsCompatibleProperty(options, texts, "other", 1));
         assertNull(PluginUtils.backwardsCompatibleProperty(options, texts, "other", 5));
+        Properties mixed = PluginUtils.convertKeyValuesToMap("Keep=1", "drop=", "also:");
+        PluginUtils.clearZeroLengthStrings(mixed);
+        assertEquals(Map.of("Keep", "1", "keep", "1"), mixed);
     }
 
     @ParameterizedTest
@@ -93,6 +96,12 @@ class InputsAndOptionsTest {
         assertEquals(14, info.getLength());
         assertEquals("line ü\nline 2", new String(info.getStream().readAllBytes(), StandardCharsets.UTF_8));
         assertNull(PluginUtils.getInputStreamInfoForString(""));
+        // A Mac path names a volume; the text around the prefix decides nothing else.
+        assertTrue(assertThrows(java.io.FileNotFoundException.class,
+                () -> PluginUtils.getInputStreamInfoForString("filemac:/Nowhere HD/x.txt")).getMessage()
+                .startsWith("/Volumes/Nowhere HD/x.txt"));
+        assertEquals("Invalid data parameter supplied", assertThrows(IllegalArgumentException.class,
+                () -> PluginUtils.getInputStreamInfoForString("filewin:")).getMessage());
     }
 
     @Test
@@ -107,6 +116,13 @@ class InputsAndOptionsTest {
         assertEquals("pics/x.jpg", image.getGenericPath());
         assertEquals(List.of(QuadChar.FileData), image.getStreamTypes());
         assertEquals("/nowhere/my file.pdf", new FileReference("file:/nowhere/my%20file.pdf").getGenericPath());
+        assertEquals("FileReference{width=10, height=20, genericPath='pics/x.jpg', macPath='null', "
+                + "winPath='/C:/pics/x.jpg', type=1, file=null}", image.toString());
+        assertEquals("com.kivro.plinth.types.FileReference.addDataStream method not implemented.",
+                assertThrows(UnsupportedOperationException.class,
+                        () -> image.addDataStream(new byte[1], QuadChar.FileData)).getMessage());
+        assertEquals("referenceInfo must not be null.",
+                assertThrows(IllegalArgumentException.class, () -> new FileReference(null)).getMessage());
         FileReference none = new FileReference("size:1,1");
         assertEquals(-1, none.getType());
         assertNull(none.getBestQuadChar());

@@ -8,6 +8,7 @@ import com.kivro.plinth.types.FMText;
 import java.awt.Color;
 import java.awt.Graphics2D;
 import java.awt.image.BufferedImage;
+import java.io.ByteArrayInputStream;
 import java.io.ByteArrayOutputStream;
 import java.io.IOException;
 import java.io.InputStream;
@@ -31,6 +32,12 @@ public abstract class ContainerFunctions extends ValueFunctions {
                 return FMBinary.fmBinaryForImage(new BufferedImage(40000, 1, BufferedImage.TYPE_BYTE_GRAY), name);
             case "alpha":
                 return FMBinary.fmBinaryForImage(halfBlue(3, 2), name);
+            case "short":
+                // Six bytes promised, three delivered: the rest stays zero.
+                return FMBinary.fmBinaryForData(new ByteArrayInputStream(new byte[] {'a', 'b', 'c'}), name, 6);
+            case "long":
+                // No length given: read to the end, past the first 8192-byte block.
+                return FMBinary.fmBinaryForData(new ByteArrayInputStream(new byte[20000]), name);
             default:
                 throw new IllegalArgumentException("unknown kind " + kind);
         }
@@ -82,6 +89,33 @@ public abstract class ContainerFunctions extends ValueFunctions {
             }
         }
         return new FMText(String.valueOf(total));
+    }
+
+    /**
+     * Walks the best stream of a container argument through every reader operation: a block
+     * read into the middle of a buffer, skips, the end, a reset and the argument errors.
+     */
+    public FMText PlinthTestReaderWalk(FMBinary container) throws IOException {
+        FMBinary.FMContainerInputStream in = (FMBinary.FMContainerInputStream) container.getBestInputStream();
+        StringBuilder out = new StringBuilder().append(in.getLength()).append(' ').append(in.available());
+        byte[] buffer = new byte[6];
+        int read = in.read(buffer, 2, 3);
+        out.append(' ').append(read).append(':').append(buffer[1]).append(',').append(buffer[2] & 0xFF).append(',')
+                .append(buffer[3]).append(',').append(buffer[4]).append(',').append(buffer[5]);
+        out.append(' ').append(in.skip(-1)).append(' ').append(in.skip(100)).append(' ').append(in.available());
+        out.append(' ').append(in.read()).append(' ').append(in.read(buffer, 0, 4));
+        in.reset();
+        out.append(' ').append(in.read()).append(' ').append(in.read(new byte[0], 0, 0));
+        for (Runnable misuse : new Runnable[] {() -> in.read(null, 0, 1), () -> in.read(buffer, -1, 1),
+            () -> in.read(buffer, 0, -1), () -> in.read(buffer, 0, 7)}) {
+            try {
+                misuse.run();
+                out.append(" accepted");
+            } catch (IllegalArgumentException e) {
+                out.append(" | ").append(e.getMessage());
+            }
+        }
+        return new FMText(out.toString());
     }
 
     /** Adds a stream to a copy of the argument and returns it. */

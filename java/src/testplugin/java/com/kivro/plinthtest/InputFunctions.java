@@ -56,6 +56,11 @@ public abstract class InputFunctions extends ContainerFunctions {
         return new FMText(server.baseAddress());
     }
 
+    /** A container with a web address's content, named and typed as the server answers. */
+    public FMBinary PlinthTestContainerFromUrl(String address) throws IOException {
+        return FMBinary.fmBinaryForUrl(new java.net.URL(address));
+    }
+
     /** The paths the server was asked for, as it received them. */
     public FMText PlinthTestServerRequests() {
         return new FMText(server == null ? "" : String.join(" ", server.requests()));
