@@ -8,6 +8,8 @@ import java.io.File;
 import java.io.IOException;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.util.List;
+import java.util.logging.ConsoleHandler;
 import java.util.logging.Handler;
 import java.util.logging.Logger;
 import org.junit.jupiter.api.AfterEach;
@@ -42,6 +44,30 @@ class StartupSettingsTest {
         System.clearProperty(PluginUtils.LOADED_PROPERTY);
         PluginUtils.loadPlinthProperties(file);
         assertEquals("true", System.getProperty(SETTING));
+    }
+
+    @Test
+    void webPublishingEnginesGetNoConsoleOutput() {
+        Logger root = Logger.getLogger("");
+        Handler[] before = root.getHandlers();
+        File absent = folder.resolve("absent.log").toFile();
+        try {
+            for (short applicationType : new short[] {1, 4, 8}) {
+                ConsoleHandler console = new ConsoleHandler();
+                root.addHandler(console);
+                HostedLogging.init(absent, applicationType);
+                boolean kept = List.of(root.getHandlers()).contains(console);
+                assertEquals(applicationType == 1, kept, "application type " + applicationType);
+                root.removeHandler(console);
+            }
+        } finally {
+            for (Handler handler : root.getHandlers()) {
+                root.removeHandler(handler);
+            }
+            for (Handler handler : before) {
+                root.addHandler(handler);
+            }
+        }
     }
 
     @Test
