@@ -9,6 +9,7 @@ import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.ArrayList;
+import java.util.Collections;
 import java.util.List;
 import java.util.Random;
 import java.util.regex.Matcher;
@@ -65,6 +66,38 @@ class GnuDiffComparisonTest {
                 }
             }
             compare(before, after, "round " + round);
+        }
+    }
+
+    /**
+     * Unmatched runs whose edges mix unmatched items with items frequent in the other sequence:
+     * how far in from a run's edge frequent items are let back in decides the script here.
+     */
+    @Test
+    void frequentItemsNearTheEdgesOfUnmatchedRuns() throws Exception {
+        Random random = new Random(23);
+        int unique = 0;
+        for (int round = 0; round < 200; round++) {
+            int kinds = 1 + random.nextInt(2);
+            List<String> before = new ArrayList<>();
+            List<String> after = new ArrayList<>();
+            int blocks = 1 + random.nextInt(4);
+            for (int block = 0; block < blocks; block++) {
+                before.add("anchor " + block);
+                after.add("anchor " + block);
+                unique = addRunEdge(random, before, kinds, unique, false);
+                for (int i = 10 + random.nextInt(40); i > 0; i--) {
+                    before.add("only " + unique++);
+                }
+                unique = addRunEdge(random, before, kinds, unique, true);
+                for (int i = random.nextInt(20); i > 0; i--) {
+                    after.add(random.nextInt(3) == 0 ? "common " + random.nextInt(kinds) : "only " + unique++);
+                }
+            }
+            before.add("anchor end");
+            after.add("anchor end");
+            compare(before, after, "round " + round);
+            compare(after, before, "reversed round " + round);
         }
     }
 
@@ -143,6 +176,19 @@ class GnuDiffComparisonTest {
             items.add(Character.toString('a' + random.nextInt(Math.min(alphabet, 26))) + (alphabet > 26 ? random.nextInt(alphabet) : ""));
         }
         return items;
+    }
+
+    /** Six to fifteen items, three in ten of them frequent ones; returns the next unused number. */
+    private static int addRunEdge(Random random, List<String> items, int kinds, int unique, boolean reversed) {
+        List<String> edge = new ArrayList<>();
+        for (int i = 6 + random.nextInt(10); i > 0; i--) {
+            edge.add(random.nextInt(10) < 3 ? "common " + random.nextInt(kinds) : "only " + unique++);
+        }
+        if (reversed) {
+            Collections.reverse(edge);
+        }
+        items.addAll(edge);
+        return unique;
     }
 
     private static List<String> edit(Random random, List<String> items, int edits) {
