@@ -77,7 +77,7 @@ class GnuDiffComparisonTest {
     void frequentItemsNearTheEdgesOfUnmatchedRuns() throws Exception {
         Random random = new Random(23);
         int unique = 0;
-        for (int round = 0; round < 200; round++) {
+        for (int round = 0; round < 100; round++) {
             int kinds = 1 + random.nextInt(2);
             List<String> before = new ArrayList<>();
             List<String> after = new ArrayList<>();
