@@ -195,6 +195,14 @@ public class PlinthTest extends InputFunctions {
         return successValue();
     }
 
+    /** Tries to take the security manager away, as foreign code in FileMaker's VM might. */
+    @FMFunction
+    @SuppressWarnings("removal")
+    public FMNumber PlinthTestReplaceSecurityManager() {
+        System.setSecurityManager(null);
+        return successValue();
+    }
+
     /** The VM's maximum heap in megabytes, to check the heap options it was started with. */
     @FMFunction
     public FMNumber PlinthTestMaxMemory() {
