@@ -96,6 +96,9 @@ public class FMBinary extends FMType implements FMBinaryInterface {
             log.info("Calculating dimensions for image with length " + bytes.length);
             try {
                 size = ImageCodec.dimensions(bytes);
+                if (size == null) {
+                    log.warning("Could not calculate image dimensions for " + name);
+                }
             } catch (IOException | RuntimeException e) {
                 log.log(Level.WARNING, "Could not calculate image dimensions for " + name, e);
             }
