@@ -132,6 +132,33 @@ class BridgeCallTest {
         assertEquals(2, host.clearMemoryCount);
     }
 
+    public static class IdlePlugin extends BridgeFixture implements IdleHandler {
+        @Override
+        public void doIdle(int idleState) {
+            events.add("idle " + idleState + " with context " + (getContext() != null));
+            if (idleState == IDLE_UNSAFE) {
+                throw new IllegalStateException("idle failed");
+            }
+        }
+    }
+
+    @Test
+    void idleReachesTheHandlerOnlyOnFileMakersThreadAndOnlyWhenSafe() throws Exception {
+        PluginBridge idleBridge = new PluginBridge(IdlePlugin.class, host, false);
+        List<String> events = ((IdlePlugin) idleBridge.getThePlugin()).events;
+        idleBridge.fmxInit((short) 51, null, 1, false, 0, 0);
+
+        idleBridge.fmxIdle((short) IdleHandler.USER_IS_IDLE, false, 0, 0);
+        idleBridge.fmxIdle((short) IdleHandler.USER_NOT_IDLE, true, 0, 0);
+        Thread other = new Thread(() -> idleBridge.fmxIdle((short) IdleHandler.IDLE_SCRIPT_PAUSED, false, 0, 0));
+        other.start();
+        other.join();
+        idleBridge.fmxIdle((short) IdleHandler.IDLE_UNSAFE, false, 0, 0);
+
+        assertEquals(List.of("idle 0 with context true", "idle 4 with context true"), events);
+        assertEquals(0, idleBridge.contextDepth(), "a failing handler is swallowed and its context popped");
+    }
+
     @Test
     void garbageIsCollectedEvery10000CompletedCalls() {
         support.init();
