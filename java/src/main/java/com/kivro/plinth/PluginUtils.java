@@ -165,18 +165,7 @@ public final class PluginUtils {
             return null;
         }
         log.fine("Getting File for fmPath: " + fmPath);
-        String path = fmPath;
-        boolean prefixed = !path.toLowerCase(Locale.ROOT).startsWith("size:")
-                && com.kivro.plinth.types.FileReference.isValidReferenceString(path);
-        // The prefix ends at the first colon, so a drive letter after it ("file:C:/x") stays.
-        if (prefixed && path.contains(":/")) {
-            path = path.substring(path.indexOf(':') + 1);
-        } else if (prefixed && path.startsWith("file:")) {
-            path = path.substring("file:".length());
-        }
-        if (File.separatorChar == '\\' && path.length() > 2 && path.charAt(0) == '/' && path.charAt(2) == ':') {
-            path = path.substring(1);
-        }
+        String path = pathForFMPath(fmPath, File.separatorChar == '\\');
         File file = new File(path);
         if (isMac() && file.isAbsolute()) {
             Path absolute = file.toPath();
@@ -188,6 +177,23 @@ public final class PluginUtils {
             }
         }
         return file;
+    }
+
+    /** The path text without FileMaker's prefix; Windows reads "/C:/dir" as "C:/dir". */
+    static String pathForFMPath(String fmPath, boolean windows) {
+        String path = fmPath;
+        boolean prefixed = !path.toLowerCase(Locale.ROOT).startsWith("size:")
+                && com.kivro.plinth.types.FileReference.isValidReferenceString(path);
+        // The prefix ends at the first colon, so a drive letter after it ("file:C:/x") stays.
+        if (prefixed && path.contains(":/")) {
+            path = path.substring(path.indexOf(':') + 1);
+        } else if (prefixed && path.startsWith("file:")) {
+            path = path.substring("file:".length());
+        }
+        if (windows && path.length() > 2 && path.charAt(0) == '/' && path.charAt(2) == ':') {
+            path = path.substring(1);
+        }
+        return path;
     }
 
     private static boolean hasLineBreak(String text) {

@@ -88,6 +88,14 @@ class InputsAndOptionsTest {
         assertEquals(new File(expected), PluginUtils.fileForFMPath(path));
     }
 
+    /** On Windows the slash before a drive letter goes; "C:/Docs/a.docx" is C:\Docs\a.docx there. */
+    @ParameterizedTest
+    @CsvSource(delimiter = '|', value = {"filewin:/C:/Docs/a.docx|C:/Docs/a.docx", "/C:/Docs/a.docx|C:/Docs/a.docx",
+        "file:C:/Docs/a.docx|C:/Docs/a.docx", "file:dir/a.docx|dir/a.docx", "filewin://server/share/a|//server/share/a"})
+    void windowsDropsTheSlashBeforeADrive(String path, String expected) {
+        assertEquals(expected, PluginUtils.pathForFMPath(path, true));
+    }
+
     @Test
     void multiLineTextIsTheDocumentItself() throws Exception {
         InputStreamInfo info = PluginUtils.getInputStreamInfoForString("line ü\nline 2");
