@@ -67,10 +67,8 @@ std::vector<VmOption> buildVmOptions(const MarkerFiles &markers, bool headless, 
     options.push_back({"-Xrunjdwp:transport=dt_socket,address=" + std::to_string(debuggerPort) +
                        ",server=y,suspend=n"});
   }
-  if (profiler && markers.profilerAgentFound) {
+  if (profiler) {
     options.push_back({"-agentlib:yjpagent"});
-  } else if (profiler) {
-    host::log("Profiler agent yjpagent not found; starting without the profiler\n");
   }
   if (headless) {
     host::log("Enabling headless mode\n");

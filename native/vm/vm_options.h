@@ -13,8 +13,8 @@ struct MarkerFiles {
   bool profile = false;
   bool headless = false;
   std::optional<std::string> memorySize; // first line of "memorysize", when readable
-  // The profiler's agent library can be loaded; without it the VM would end
-  // the whole process at start-up, so the profiler option is left out.
+  // The profiler's agent library can be loaded. A VM asked for an agent it
+  // cannot load ends the whole process, so without it no VM is created.
   bool profilerAgentFound = true;
 };
 

@@ -81,9 +81,12 @@ void createVM() {
   arguments.options = vmOptions.data();
   arguments.ignoreUnrecognized = JNI_FALSE;
 
-  jint result = -1;
+  jint result = JNI_ERR;
   auto create = reinterpret_cast<CreateJavaVM>(platform::findSymbol(vm.runtimeLibrary, "JNI_CreateJavaVM"));
-  if (create == nullptr) {
+  if (markers.profile && !markers.profilerAgentFound) {
+    // The VM would refuse the agent by ending the process: refuse here instead.
+    host::log("Profiler agent yjpagent not found in %s\n", vm.libDirectory.c_str());
+  } else if (create == nullptr) {
     host::log("*** SEVERE: Could not locate JNI_CreateJavaVM routine\n");
   } else {
     JavaVM *created = nullptr;

@@ -57,17 +57,21 @@ TEST(Markers, DebugOnServerUsesItsPortAndHeadlessMode) {
   run.session().shutdown();
 }
 
-TEST(Markers, ProfilerSwitchesTheDebuggerOffAndAMissingAgentDoesNotEndTheProcess) {
+TEST(Markers, ProfilerSwitchesTheDebuggerOffAndAMissingAgentRefusesInitWithoutEndingTheProcess) {
   PluginRun run(testPlugin());
   writeFile(run.env().markerFolder() + "debug", "");
   writeFile(run.env().markerFolder() + "profile", "");
-  ASSERT_EQ(run.session().init(1), 51);
+  EXPECT_EQ(run.session().init(1), -2);
   std::vector<std::string> log = run.log();
   EXPECT_TRUE(contains(log, "Enabling debugger"));
   EXPECT_TRUE(contains(log, "Enabling profiler"));
-  EXPECT_TRUE(contains(log, "Profiler agent yjpagent not found; starting without the profiler"));
-  EXPECT_EQ(options(log).front(), "-Xmx96m") << "no debugger option";
-  run.session().shutdown();
+  std::vector<std::string> list = options(log);
+  ASSERT_FALSE(list.empty());
+  EXPECT_EQ(list.front(), "-agentlib:yjpagent") << "no debugger option";
+  EXPECT_FALSE(contains(list, "-Xdebug"));
+  EXPECT_EQ(countOf(log, "Profiler agent yjpagent not found in "), 1);
+  EXPECT_EQ(countOf(log, "Error while creating JVM: -1"), 1);
+  EXPECT_EQ(fmhost::HostState::instance().messageBoxes().size(), 1u);
 }
 
 TEST(Markers, ConfiguredHeapSizeTakesEffect) {

@@ -72,19 +72,3 @@ TEST(VmOptions, MarkerFilesAreReadFromTheFolder) {
 }
 
 } // namespace
-
-namespace {
-
-TEST(VmOptions, MissingProfilerAgentIsLeftOutRatherThanEndingTheProcess) {
-  IsolatedEnvironment env;
-  vm::MarkerFiles markers;
-  markers.debug = true;
-  markers.profile = true;
-  markers.profilerAgentFound = false;
-  auto options = vm::buildVmOptions(markers, false, 4410, "/j/lib", 17);
-  EXPECT_EQ(texts(options), (std::vector<std::string>{"-Xmx96m", "-Djava.class.path=noclasspath", "vfprintf", kBoot}));
-  EXPECT_EQ(messages(readFile(env.profileLogFolder() + "miscellaneous.log")),
-            std::vector<std::string>{"Profiler agent yjpagent not found; starting without the profiler"});
-}
-
-} // namespace
