@@ -110,13 +110,22 @@ public class FileReference implements FMBinaryInterface {
         }
         if ((found == null || !found.exists()) && File.separatorChar == '\\' && winPath != null
                 && winPath.startsWith("/")) {
-            found = new File(winPath.replace('/', '\\'));
+            found = new File(windowsPath(winPath));
         }
         if (found == null || !found.exists()) {
             log.warning("FileReference " + this + " is for non-existent file: " + found);
         }
         file = found;
         return file;
+    }
+
+    /**
+     * FileMaker writes Windows paths with forward slashes and a slash before the drive
+     * ("/C:/pics/x.jpg"); Windows wants C:\pics\x.jpg, and \\server\share for a share.
+     */
+    static String windowsPath(String winPath) {
+        boolean drive = winPath.length() > 2 && winPath.charAt(0) == '/' && winPath.charAt(2) == ':';
+        return (drive ? winPath.substring(1) : winPath).replace('/', '\\');
     }
 
     /** Like {@link #getFile()}, then relative to the folder of the database the call runs in. */
