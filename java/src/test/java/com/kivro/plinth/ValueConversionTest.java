@@ -107,6 +107,27 @@ class ValueConversionTest {
                 assertThrows(IllegalArgumentException.class, () -> FMType.classForFMType("calc")).getMessage());
     }
 
+    @ParameterizedTest
+    @CsvSource({
+        // value, as a double, as a float (which holds fewer digits)
+        "1.5E10, 15000000000, 15000000500",
+        "1.0E-4, 0.0001, 0.0001",
+        "-1.25E7, -12500000, -12500000",
+        "2.5, 2.5, 2.5",
+        "1.0, 1.0, 1.0",
+    })
+    void numbersAreWrittenWithoutAnExponent(double value, String asDouble, String asFloat) {
+        assertEquals(asDouble, new FMNumber(value).getAsString());
+        assertEquals(asFloat, new FMNumber((float) value).getAsString());
+    }
+
+    @Test
+    void decimalsAreWrittenWithoutAnExponentAndKeepTheirScale() {
+        assertEquals("1000", new FMNumber(new BigDecimal("1E+3")).getAsString());
+        assertEquals("0.00010", new FMNumber(new BigDecimal("1.0E-4")).getAsString());
+        assertEquals("NaN", new FMNumber(Double.NaN).getAsString());
+    }
+
     @Test
     void bestTypesForPlainJavaObjects() {
         assertEquals("a\rb", FMType.bestTypeForJavaObject(List.of("a", "b")).getAsString());
