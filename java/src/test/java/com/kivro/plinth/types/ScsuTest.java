@@ -76,6 +76,71 @@ class ScsuTest {
         assertTrue(refused < 1500, "refused " + refused);
     }
 
+    /**
+     * The encoder refuses a character only when the scheme has no form for it without a
+     * separator byte: every window, quote and Unicode-mode form is tried here on its own.
+     */
+    @Test
+    void refusesOnlyCharactersThatNoFormCanCarry() {
+        int refused = 0;
+        for (int codePoint = 1; codePoint <= Character.MAX_CODE_POINT; codePoint++) {
+            if (codePoint >= 0xD800 && codePoint < 0xE000) {
+                continue;
+            }
+            boolean carriable = codePoint != '/' && someFormAvoidsSeparators(codePoint);
+            assertEquals(carriable, Scsu.canEncode(codePoint), Integer.toHexString(codePoint));
+            refused += carriable ? 0 : 1;
+        }
+        assertEquals(4822, refused);
+    }
+
+    private static final int[] STATIC_OFFSETS = {0x0000, 0x0080, 0x0100, 0x0300, 0x2000, 0x2080, 0x2100, 0x3000};
+    private static final int[] DEFAULT_OFFSETS = {0x0080, 0x00C0, 0x0400, 0x0600, 0x0900, 0x3040, 0x30A0, 0xFF00};
+
+    private static boolean carries(int... bytes) {
+        for (int b : bytes) {
+            if (b == 0x2F || b == 0x80) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    private static boolean someFormAvoidsSeparators(int codePoint) {
+        if (codePoint < 0x80) {
+            return carries(codePoint);
+        }
+        if (codePoint >= 0x10000) {
+            int index = (codePoint - 0x10000) >> 7;
+            for (int window = 0; window < 8; window++) {
+                if (carries((window << 5) | (index >> 8), index & 0xFF, 0x80 + (codePoint & 0x7F))) {
+                    return true;
+                }
+            }
+            char high = Character.highSurrogate(codePoint);
+            char low = Character.lowSurrogate(codePoint);
+            return carries(high >> 8, high & 0xFF, low >> 8, low & 0xFF);
+        }
+        for (int offset : DEFAULT_OFFSETS) {
+            if (codePoint >= offset && codePoint < offset + 0x80 && carries(0x80 + codePoint - offset)) {
+                return true;
+            }
+        }
+        for (int selector = 0; selector < 0x100; selector++) {
+            int offset = Scsu.windowOffset(selector);
+            if (offset >= 0 && codePoint >= offset && codePoint < offset + 0x80
+                    && carries(selector, 0x80 + codePoint - offset)) {
+                return true;
+            }
+        }
+        for (int offset : STATIC_OFFSETS) {
+            if (codePoint >= offset && codePoint < offset + 0x80 && carries(codePoint - offset)) {
+                return true;
+            }
+        }
+        return carries(codePoint >> 8, codePoint & 0xFF);
+    }
+
     @ParameterizedTest
     @ValueSource(strings = {"Ελληνικά.txt", "Привет мир.docx", "日本語のファイル.pdf", "한국어 문서.txt", "smile 😀.bin",
         "Ünïcödé ÆØÅ.rtf", "mixed Ωmega и 中 и Ω.txt", ""})
