@@ -91,6 +91,8 @@ TEST_F(Comparison, LinesAndWordsAddedAndRemoved) {
   EXPECT_EQ(compare("\"A¶B\"; \"A\""), "A[\rB|200,0,0|1]") << "a deletion at the end";
   // Words of a replaced block of two lines; the kept line break follows a space.
   EXPECT_EQ(compare("\"a b¶c d¶e\"; \"a x¶c d y¶e\""), "a[ x|0,0,200|0] \rc d[ y|0,200,0|0]\re");
+  // A paragraph break added inside a line: the word after the added words keeps its space.
+  EXPECT_EQ(compare("\"a b d\"; \"a b¶c d\""), "a b[ \rc|0,200,0|0] d");
 }
 
 TEST_F(Comparison, AHiddenKindLeavesItsChangesOut) {

@@ -29,14 +29,14 @@ final class DiffWalk {
     private void walk(List<String> oldItems, List<String> newItems, List<Hunk> hunks, String separator) {
         boolean lineLevel = separator.equals(LINE_SEPARATOR);
         String pending = "";
-        String previous = null;
         int nextHunk = 0;
         for (int i = 0; i < newItems.size(); i++) {
-            // Nothing goes in front of the first item after a line break.
-            if (previous != null && TextSplitter.isMarker(previous)) {
+            // Nothing goes in front of the first item after a line break. The item before this
+            // one is the new list's, so after inserted items it is the last of them: a run
+            // that starts with a line break does not glue the word after it to its own.
+            if (i > 0 && TextSplitter.isMarker(newItems.get(i - 1))) {
                 pending = "";
             }
-            previous = newItems.get(i);
             Hunk hunk = nextHunk < hunks.size() && hunks.get(nextHunk).line1 == i ? hunks.get(nextHunk) : null;
             if (hunk == null) {
                 out.appendPlain(pending + newItems.get(i));

@@ -49,6 +49,13 @@ class DiffWalkTest {
             {"a b\nc d", "a\nc x", "a[- b-]|c<~ x~>", "a[- b-]|c[- d-]{+ x+}"},
             // A replaced line on its own: its line break stays plain in front of it.
             {"a\nz", "a\nq", "a|<~q~>", "a|[-z-]{+ q+}"},
+            // Nothing goes between a removed or added line break and the word after it.
+            {"a b\nc d", "a b d", "a b[- |c-] d", "a b[- |c-] d"},
+            {"a b d", "a b\nc d", "a b{+ |c+} d", "a b{+ |c+} d"},
+            // After inserted words the next word's space depends on the last of them.
+            {"a b", "a x\nb", "a{+ x |+}b", "a{+ x |+}b"},
+            {"a b c", "a x\ny c", "a<~ x |y~> c", "a[- b-]{+ x |y+} c"},
+            {"a b c", "a\nx c", "a<~ |x~> c", "a[- b-]{+ |x+} c"},
             {"a\nb", "a\nb\nc\nd", "a|b{+|c|d+}", "a|b{+|c|d+}"},
             {"a\nb\nc", "b", "[-a-]|b[-|c-]", "[-a-]|b[-|c-]"},
         };
@@ -64,6 +71,8 @@ class DiffWalkTest {
         assertEquals("a|c", walk("a\nb\nc", "a\nc", false));
         displays.get(ChangeKind.DELETED).set(0, 0, 0, "-1", "(", ")");
         assertEquals("a()|c", walk("a\nb\nc", "a\nc", false));
+        displays.get(ChangeKind.DELETED).set(0, 0, 0, "-1", null, ")");
+        assertEquals("a)|c", walk("a\nb\nc", "a\nc", false), "a close text alone");
         displays.get(ChangeKind.DELETED).set(1, 2, 3, "bold", "", "");
         assertEquals("a[-|b-]|c", walk("a\nb\nc", "a\nc", false), "showing it again");
     }
