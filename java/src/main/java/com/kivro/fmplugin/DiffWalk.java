@@ -68,12 +68,14 @@ final class DiffWalk {
             }
             pending = separator;
         }
-        // Only a deletion at the very end of the old list can be left over.
+        // Only a deletion at the very end of the old list can be left over. Its words follow
+        // line breaks the same way as everywhere else, so a removed last line does not show
+        // with a space in front.
         if (nextHunk < hunks.size()) {
-            for (String item : deleted(oldItems, hunks.get(nextHunk))) {
-                out.appendSegment(pending + item, ChangeKind.DELETED);
-                pending = separator;
+            if (!newItems.isEmpty() && TextSplitter.isMarker(newItems.get(newItems.size() - 1))) {
+                pending = "";
             }
+            appendAll(deleted(oldItems, hunks.get(nextHunk)), ChangeKind.DELETED, pending, separator);
         }
     }
 

@@ -52,6 +52,9 @@ class DiffWalkTest {
             // Nothing goes between a removed or added line break and the word after it.
             {"a b\nc d", "a b d", "a b[- |c-] d", "a b[- |c-] d"},
             {"a b d", "a b\nc d", "a b{+ |c+} d", "a b{+ |c+} d"},
+            // Removed words at the end of a block follow a removed line break directly too.
+            {"a b\nc", "a", "a[- b |c-]", "a[- b |c-]"},
+            {"y\nx", "x y\n  ", "{+x+} y |[-x-]", "{+x+} y |[-x-]"},
             // After inserted words the next word's space depends on the last of them.
             {"a b", "a x\nb", "a{+ x |+}b", "a{+ x |+}b"},
             {"a b c", "a x\ny c", "a<~ x |y~> c", "a[- b-]{+ x |y+} c"},
