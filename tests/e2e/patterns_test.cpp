@@ -27,6 +27,7 @@ TEST_F(Patterns, MatchAllListsEveryMatchOnItsOwnLine) {
   EXPECT_EQ(run.text("QuilletPatternMatchAll(\"a1b22c333\"; \"[0-9]+\")"), "1\r22\r333");
   EXPECT_EQ(run.text("QuilletPatternMatchAll(\"ab\"; \"x*\")"), "\r\r") << "empty matches count";
   EXPECT_EQ(run.text("QuilletPatternMatchAll(\"\"; \"\")"), "");
+  EXPECT_EQ(run.text("QuilletPatternMatchAll(\"a¶b\"; \"a.b\")"), "a\nb") << "a line break inside a match stays";
 }
 
 TEST_F(Patterns, FlagsDefaultToCaseInsensitiveAndOnlyNamedFlagsApply) {
@@ -44,12 +45,17 @@ TEST_F(Patterns, FlagsDefaultToCaseInsensitiveAndOnlyNamedFlagsApply) {
     EXPECT_EQ(run.text(std::string("QuilletPatternMatchAll(\"xABCx\"; \"abc\"") + c.flags + ")"), c.expected)
         << c.flags;
   }
+  EXPECT_EQ(run.text("QuilletPatternReplaceAll(\"xABCx\"; \"abc\"; \"-\"; \"flags=CaseInsensitive\")"), "xABCx")
+      << "replace-all wants lower case too";
   EXPECT_TRUE(contains(run.log(), "WARNING: CaseInsensitive is not a valid regex flag"));
 }
 
 TEST_F(Patterns, PatternFailuresBecomeTheLastError) {
   EXPECT_EQ(run.text("QuilletPatternMatchAll(\"abc\"; \"\")"), "ERROR");
   EXPECT_EQ(run.text("QuilletLastError"), "The regular expression was empty.");
+  EXPECT_EQ(run.text("QuilletPatternReplaceAll(\"abc\"; \"\"; \"x\")"), "ERROR");
+  EXPECT_EQ(run.text("QuilletLastError"), "The regular expression was empty.");
+  EXPECT_EQ(run.text("QuilletPatternReplaceAll(\"\"; \"\"; \"x\")"), "") << "nothing to search, nothing to fail";
   EXPECT_EQ(run.text("QuilletPatternReplaceAll(\"abc\"; \"(b\"; \"x\")"), "ERROR");
   EXPECT_EQ(run.text("QuilletLastError"), "Invalid regular expression: (b");
   EXPECT_EQ(run.text("QuilletPatternReplaceAll(\"abc\"; \"b\"; \"$x\")"), "ERROR") << "$ needs a digit";
