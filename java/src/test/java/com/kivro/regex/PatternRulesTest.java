@@ -16,6 +16,7 @@ class PatternRulesTest {
         assertEquals(2 + 8 + 32, RegexFlags.resolve(Map.of(), false));
         assertEquals(2 + 8, RegexFlags.resolve(Map.of("flags", "caseinsensitive+multiline"), false));
         assertEquals(2 + 8, RegexFlags.resolve(Map.of("flags", "caseinsensitive multiline"), false));
+        assertEquals(2 + 8 + 32, RegexFlags.resolve(Map.of("flags", "caseinsensitive\tmultiline\nincludelineendings"), false));
         assertEquals(1 + 4 + 16 + 64 + 128, RegexFlags.resolve(
                 Map.of("flags", "unixlines+ignorewhitespace+literal+unicodecase+canonicalequivalent"), false));
         assertEquals(0, RegexFlags.resolve(Map.of("flags", "CaseInsensitive"), false));
@@ -71,6 +72,12 @@ class PatternRulesTest {
         assertEquals(0x0000FF, values.color, "bits above the colour are ignored");
         assertEquals("bold", values.styles);
         assertEquals(9, values.size);
+
+        // An empty text keeps its position without giving a value.
+        String[] skipped = {"", "italic"};
+        values = HighlightValues.take(PluginUtils.convertKeyValuesToCaseInsensitiveMap(skipped, false), skipped);
+        assertNull(values.color);
+        assertEquals("italic", values.styles);
 
         // Another option present: positions are not read.
         String[] mixed = {"flags=multiline", "bold"};
