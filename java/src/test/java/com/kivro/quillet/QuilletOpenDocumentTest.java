@@ -1,7 +1,10 @@
 package com.kivro.quillet;
 
 import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertThrows;
 
+import com.kivro.plinth.FeedbackException;
+import com.kivro.plinth.types.FMData;
 import com.kivro.plinth.types.InputStreamInfo;
 import java.io.IOException;
 import java.io.OutputStream;
@@ -17,8 +20,11 @@ import org.junit.jupiter.api.AfterEach;
 import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
 
-/** Shutdown closes the open document once; a document that fails to close is logged, not thrown. */
-class QuilletShutdownTest {
+/**
+ * The one open document: a load closes it first (after its own argument check), shutdown
+ * closes it once, and a document that fails to close is logged, not thrown.
+ */
+class QuilletOpenDocumentTest {
     private final Logger logger = Logger.getLogger(Quillet.class.getName());
     private final List<LogRecord> records = new ArrayList<>();
     private final Handler recorder = new Handler() {
@@ -44,6 +50,28 @@ class QuilletShutdownTest {
     @AfterEach
     void stopListening() {
         logger.removeHandler(recorder);
+    }
+
+    @Test
+    void aLoadWithoutItsArgumentLeavesTheOpenDocumentOpen() throws Exception {
+        Quillet quillet = new Quillet();
+        FakeDocument document = new FakeDocument(false);
+        open(quillet, document);
+        FeedbackException empty = assertThrows(FeedbackException.class, () -> quillet.QuilletDocLoad(null, null));
+        assertEquals("containerOrUrl must not be empty", empty.getMessage());
+        assertEquals(0, document.closes);
+    }
+
+    @Test
+    void aFailedLoadStillClosesTheOpenDocument() throws Exception {
+        Quillet quillet = new Quillet();
+        FakeDocument document = new FakeDocument(false);
+        open(quillet, document);
+        assertThrows(FeedbackException.class,
+                () -> quillet.QuilletDocLoad(new FMData(0, Thread.currentThread()), null));
+        assertEquals(1, document.closes);
+        FeedbackException none = assertThrows(FeedbackException.class, quillet::QuilletDocListFields);
+        assertEquals("You must load a document using the QuilletDocLoad function first", none.getMessage());
     }
 
     @Test
