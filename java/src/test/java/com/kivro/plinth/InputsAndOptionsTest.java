@@ -144,7 +144,7 @@ class InputsAndOptionsTest {
             PluginUtils.checkWrite(new File("/tmp/out.docx"));
             PluginUtils.checkWrite(new File(System.getProperty("java.io.tmpdir"), "x/y.pdf"));
             PluginUtils.checkRead("https://example.invalid/x");
-            for (String outside : new String[] {"/tmp/../etc/x", "/tmpx/y", "relative.txt"}) {
+            for (String outside : new String[] {"/tmp/../etc/x", "/tmpx/y", "../../../../../../../../../../etc/x"}) {
                 assertEquals(PluginUtils.SECURITY_MESSAGE,
                         assertThrows(SecurityException.class, () -> PluginUtils.checkWrite(new File(outside))).getMessage());
             }
