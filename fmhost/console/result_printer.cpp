@@ -50,11 +50,27 @@ std::string terminalCodes(const CharacterStyle &style) {
   return codes;
 }
 
+// Every face FileMaker can show, and a size other than the default one.
 std::string htmlStyle(const CharacterStyle &style) {
   std::string css = "color:" + hexColor(style.color);
   if (style.face & face::kBold) css += ";font-weight:bold";
   if (style.face & face::kItalic) css += ";font-style:italic";
-  if (style.face & face::kUnderline) css += ";text-decoration:underline";
+  std::string lines;
+  if (style.face & (face::kUnderline | face::kWordUnderline | face::kDoubleUnderline)) lines += "underline";
+  if (style.face & face::kStrikethrough) lines += lines.empty() ? "line-through" : " line-through";
+  if (!lines.empty()) css += ";text-decoration:" + lines;
+  if (style.face & face::kDoubleUnderline) css += ";text-decoration-style:double";
+  if (style.face & face::kSmallCaps) css += ";font-variant:small-caps";
+  if ((style.face & face::kTitlecase) == face::kTitlecase) {
+    css += ";text-transform:capitalize";
+  } else if (style.face & face::kUppercase) {
+    css += ";text-transform:uppercase";
+  } else if (style.face & face::kLowercase) {
+    css += ";text-transform:lowercase";
+  }
+  if (style.face & face::kSuperscript) css += ";vertical-align:super";
+  if (style.face & face::kSubscript) css += ";vertical-align:sub";
+  if (style.size != CharacterStyle{}.size) css += ";font-size:" + std::to_string(style.size) + "pt";
   return css;
 }
 

@@ -27,6 +27,32 @@ TEST(ResultPrinterTest, RendersStyledTextForEachOutput) {
             "<br>\n&amp;c");
 }
 
+TEST(ResultPrinterTest, HtmlCarriesEveryFaceAndTheSize) {
+  struct Case {
+    uint16_t face;
+    uint16_t size;
+    const char *css;
+  };
+  const Case cases[] = {
+      {face::kStrikethrough, 12, "color:#000000;text-decoration:line-through"},
+      {face::kUnderline | face::kStrikethrough, 12, "color:#000000;text-decoration:underline line-through"},
+      {face::kDoubleUnderline, 12, "color:#000000;text-decoration:underline;text-decoration-style:double"},
+      {face::kWordUnderline | face::kSmallCaps, 12, "color:#000000;text-decoration:underline;font-variant:small-caps"},
+      {face::kTitlecase, 12, "color:#000000;text-transform:capitalize"},
+      {face::kUppercase | face::kSuperscript, 12, "color:#000000;text-transform:uppercase;vertical-align:super"},
+      {face::kLowercase | face::kSubscript, 20, "color:#000000;text-transform:lowercase;vertical-align:sub;font-size:20pt"},
+  };
+  for (const Case &c : cases) {
+    Text text = Text::fromUtf8("x");
+    CharacterStyle style;
+    style.face = c.face;
+    style.size = c.size;
+    text.setStyle(style, 0, 1);
+    EXPECT_EQ(renderText(text, OutputStyle::Html), std::string("<span style=\"") + c.css + "\">x</span>")
+        << "face " << c.face;
+  }
+}
+
 TEST(ResultPrinterTest, ContainersPrintAsASummaryAndWriteTheirFileSafely) {
   Container container;
   container.add(QuadChar::fromString("FNAM"), encodeFileNameStream(u"..\\evil.txt"));
