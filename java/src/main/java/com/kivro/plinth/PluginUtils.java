@@ -56,13 +56,29 @@ public final class PluginUtils {
         }
         log.info("Loading custom properties from " + file);
         Properties properties = new Properties();
-        try (InputStream in = new FileInputStream(file)) {
+        InputStream in = null;
+        try {
+            in = new FileInputStream(file);
             properties.load(in);
         } catch (IOException e) {
             throw new UncheckedIOException("Could not read " + file, e);
+        } finally {
+            closeQuietly(in);
         }
         for (String key : properties.stringPropertyNames()) {
             System.setProperty(key, properties.getProperty(key));
+        }
+    }
+
+    /** The settings were read; a file that then fails to close changes nothing. */
+    private static void closeQuietly(InputStream in) {
+        if (in == null) {
+            return;
+        }
+        try {
+            in.close();
+        } catch (IOException e) {
+            e.printStackTrace();
         }
     }
 
