@@ -1,6 +1,7 @@
 #include "calc/host_functions.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,6 +21,7 @@ namespace {
 
 int64_t wholeNumber(const Data &value) {
   const double number = value.numberValue();
+  if (std::isnan(number)) return 0;
   if (number > 1e12) return static_cast<int64_t>(1e12);
   if (number < -1e12) return static_cast<int64_t>(-1e12);
   return static_cast<int64_t>(number);
@@ -67,8 +69,10 @@ Data dateFunction(const std::vector<Data> &args) {
 }
 
 Data timeFunction(const std::vector<Data> &args) {
+  const double seconds = args[0].numberValue() * 3600 + args[1].numberValue() * 60 + args[2].numberValue();
+  if (!std::isfinite(seconds)) throw CalcError{error::kCalculation, "result is not a number"};
   Data out;
-  out.setTime(args[0].numberValue() * 3600 + args[1].numberValue() * 60 + args[2].numberValue());
+  out.setTime(seconds);
   return out;
 }
 

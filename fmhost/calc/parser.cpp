@@ -1,5 +1,7 @@
 #include "calc/parser.h"
 
+#include <algorithm>
+
 #include "app/host_state.h"
 #include "calc/calc_error.h"
 #include "calc/tokenizer.h"
@@ -8,6 +10,25 @@
 namespace fmhost {
 
 namespace {
+
+// The deepest tree a calculation may have. Parsing, evaluating and freeing a
+// tree each recurse once per level, and plug-ins evaluate on threads with
+// small stacks, so deeper nesting is refused as an error instead of running
+// out of stack.
+constexpr size_t kMaxDepth = 200;
+
+void checkDepth(size_t depth) {
+  if (depth > kMaxDepth) throw CalcError{error::kCalculation, "calculation nested too deeply"};
+}
+
+// A node over `children`, as deep as its deepest child plus one.
+NodePtr withChildren(NodePtr node) {
+  size_t deepest = 0;
+  for (const NodePtr &child : node->children) deepest = std::max(deepest, child->depth);
+  node->depth = deepest + 1;
+  checkDepth(node->depth);
+  return node;
+}
 
 class Parser {
 public:
@@ -38,12 +59,21 @@ private:
     node->name = std::move(op);
     node->children.push_back(std::move(left));
     node->children.push_back(std::move(right));
-    return node;
+    return withChildren(std::move(node));
   }
   static NodePtr unary(std::string op, NodePtr operand) {
     auto node = std::make_unique<Node>(Node::Unary);
     node->name = std::move(op);
     node->children.push_back(std::move(operand));
+    return withChildren(std::move(node));
+  }
+
+  // Runs a rule one level further in; the count stops hostile nesting
+  // before the recursion itself gets deep ("((((", "- - -", "not not").
+  NodePtr nested(NodePtr (Parser::*rule)()) {
+    checkDepth(++nesting_);
+    NodePtr node = (this->*rule)();
+    --nesting_;
     return node;
   }
 
@@ -62,7 +92,7 @@ private:
   NodePtr parseNot() {
     if (isKeyword("not")) {
       take();
-      return unary("not", parseNot());
+      return unary("not", nested(&Parser::parseNot));
     }
     return parseComparison();
   }
@@ -107,16 +137,16 @@ private:
   NodePtr parseUnary() {
     if (isOperator("-")) {
       take();
-      return unary("-", parseUnary());
+      return unary("-", nested(&Parser::parseUnary));
     }
     if (isOperator("+")) {
       take();
-      return parseUnary();
+      return nested(&Parser::parseUnary);
     }
     NodePtr base = parsePrimary();
     if (isOperator("^")) {
       take();
-      return binary("^", std::move(base), parseUnary());
+      return binary("^", std::move(base), nested(&Parser::parseUnary));
     }
     return base;
   }
@@ -138,7 +168,7 @@ private:
     case Token::Name: return isOperator("(") ? parseCall(token.spelling) : name(token.spelling);
     case Token::Operator:
       if (token.spelling == "(") {
-        NodePtr inner = parseOr();
+        NodePtr inner = nested(&Parser::parseOr);
         if (!isOperator(")")) {
           if (peek().kind == Token::End)
             throw CalcError{error::kUnbalancedParenthesis, "missing \")\""};
@@ -168,14 +198,14 @@ private:
       return node;
     }
     while (true) {
-      node->children.push_back(parseOr());
+      node->children.push_back(nested(&Parser::parseOr));
       if (isOperator(";")) {
         take();
         continue;
       }
       if (isOperator(")")) {
         take();
-        return node;
+        return withChildren(std::move(node));
       }
       if (peek().kind == Token::End)
         throw CalcError{error::kUnbalancedParenthesis, "missing \")\" after the arguments of " + function};
@@ -185,6 +215,7 @@ private:
 
   std::vector<Token> tokens_;
   size_t position_ = 0;
+  size_t nesting_ = 0;
 };
 
 } // namespace

@@ -17,6 +17,7 @@ struct Node {
   std::u16string text;
   std::string name; // name, called function, or operator
   std::vector<std::unique_ptr<Node>> children;
+  size_t depth = 1; // levels from this node down to its deepest leaf
 };
 
 using NodePtr = std::unique_ptr<Node>;

@@ -54,7 +54,12 @@ std::string formatDate(const DateTime &value) {
 }
 
 std::string formatTime(double seconds) {
+  if (!std::isfinite(seconds)) return "?";
   const double whole = std::floor(seconds);
+  if (std::fabs(whole) >= 9e18) {
+    // Past 64-bit seconds a double holds no seconds any more: whole hours.
+    return formatNumber(std::trunc(whole / 3600)) + ":00:00";
+  }
   const auto total = static_cast<long long>(whole);
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%lld:%02lld:%02lld", total / 3600, (total / 60) % 60,
@@ -73,13 +78,13 @@ std::string formatTimestamp(const DateTime &value) {
 
 std::optional<int32_t> parseDate(std::u16string_view text) {
   const std::string plain = trim(utf16ToUtf8(text));
+  // The parts are digits only; any beyond the checks below reads as one too big.
+  auto whole = [](double part) { return part < 1e9 ? static_cast<int64_t>(part) : int64_t{1'000'000'000}; };
   int64_t year, month, day;
   if (auto parts = numbersSeparatedBy(plain, '/', false); parts && parts->size() == 3) {
-    month = static_cast<int64_t>((*parts)[0]), day = static_cast<int64_t>((*parts)[1]),
-    year = static_cast<int64_t>((*parts)[2]);
+    month = whole((*parts)[0]), day = whole((*parts)[1]), year = whole((*parts)[2]);
   } else if (auto iso = numbersSeparatedBy(plain, '-', false); iso && iso->size() == 3) {
-    year = static_cast<int64_t>((*iso)[0]), month = static_cast<int64_t>((*iso)[1]),
-    day = static_cast<int64_t>((*iso)[2]);
+    year = whole((*iso)[0]), month = whole((*iso)[1]), day = whole((*iso)[2]);
   } else {
     return std::nullopt;
   }
@@ -112,7 +117,9 @@ std::optional<double> parseTime(std::u16string_view text) {
     if (hours == 12) hours = 0;
     if (meridiem == 2) hours += 12;
   }
-  return hours * 3600 + minutes * 60 + seconds;
+  const double total = hours * 3600 + minutes * 60 + seconds;
+  if (!std::isfinite(total)) return std::nullopt; // more digits than a double holds
+  return total;
 }
 
 std::optional<DateTime> parseTimestamp(std::u16string_view text) {

@@ -71,9 +71,10 @@ void Text::setStyle(const CharacterStyle &style, uint32_t position, uint32_t cou
   const auto [start, length] = clampRange(size(), position, count);
   if (length == 0) return;
   const uint32_t end = start + length;
+  const uint32_t first = start; // a structured binding cannot be captured before clang 16
   splitAt(start);
   splitAt(end);
-  std::erase_if(runs_, [&](const StyleRun &run) { return run.start >= start && run.start < end; });
+  std::erase_if(runs_, [first, end](const StyleRun &run) { return run.start >= first && run.start < end; });
   runs_.push_back({start, length, style});
   normalize();
 }

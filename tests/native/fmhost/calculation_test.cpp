@@ -92,6 +92,42 @@ TEST_F(CalculationTest, FailuresAnswerFileMakerErrorCodes) {
   EXPECT_EQ(FM_ExprEnv_Evaluate(handle(&unbound), handle(&source), handle(&result)), error::kNoFileOpen);
 }
 
+TEST_F(CalculationTest, HostileNestingIsAnErrorNotAStackOverflow) {
+  auto repeat = [](std::string_view piece, size_t count) {
+    std::string out;
+    for (size_t i = 0; i < count; ++i) out += piece;
+    return out;
+  };
+  const size_t deep = 100000;
+  const std::string hostile[] = {
+      repeat("(", deep) + "1" + repeat(")", deep),
+      repeat("(", deep), // never closed: refused before the end is reached
+      repeat("-", deep) + "1",
+      repeat("+", deep) + "1",
+      repeat("not ", deep) + "1",
+      repeat("2^", deep) + "2",
+      repeat("Length(", deep) + "1" + repeat(")", deep),
+      "1" + repeat(" & 1", deep), // a long chain is as deep as it is long
+  };
+  for (const std::string &expression : hostile) {
+    Data result;
+    EXPECT_EQ(evaluate(expression, result), error::kCalculation) << expression.substr(0, 12);
+  }
+  // Nesting of a real calculation's size still runs.
+  EXPECT_EQ(text(repeat("(", 150) + "1" + repeat(")", 150)), "1");
+  EXPECT_EQ(text("0" + repeat(" + 1", 150)), "150");
+  EXPECT_EQ(text(repeat("not ", 150) + "1"), "1");
+}
+
+TEST_F(CalculationTest, TimesBeyondADoublesSecondsStayDefined) {
+  // 1.08e19 seconds is past 64-bit seconds: whole hours are shown.
+  EXPECT_EQ(text("Time(3 * 10^15; 0; 0)"), "3000000000000000:00:00");
+  Data result;
+  const std::string huge = "GetAsNumber(\"" + std::string(400, '9') + "\")";
+  EXPECT_EQ(evaluate("Time(" + huge + "; 0; 0)", result), error::kCalculation);
+  EXPECT_EQ(evaluate("Time(" + huge + "; -" + huge + "; 0)", result), error::kCalculation);
+}
+
 TEST_F(CalculationTest, TextStylesCarryThroughToTheResult) {
   Data result;
   ASSERT_EQ(evaluate(R"(TextStyleAdd("ab"; Bold + Italic) & "-" & TextColor("cd"; RGB(255; 0; 0)))", result), 0);

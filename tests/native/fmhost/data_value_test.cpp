@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include "fm_plugin.h"
 #include "objects/data_value.h"
@@ -71,6 +72,33 @@ TEST(DataValueTest, DatesTimesAndTimestampsConvertBothWays) {
   EXPECT_EQ(kept.setFromText(Text::fromUtf8("25:61"), kDTTime), error::kInvalidTime);
   EXPECT_EQ(kept.setFromText(Text::fromUtf8("x"), 99), error::kInvalidArgument);
   EXPECT_EQ(kept.asText().toUtf8(), "1/31/2024");
+}
+
+TEST(DataValueTest, DigitsBeyondADoubleAreRefusedNotOverflowed) {
+  const std::string nines(400, '9');
+  const std::tuple<std::string, int32_t, int16_t> cases[] = {
+      {"1/1/" + nines, kDTDate, error::kInvalidDate},
+      {nines + "/1/2024", kDTDate, error::kInvalidDate},
+      {"2024-99999999999999999999-1", kDTDate, error::kInvalidDate},
+      {nines + ":00", kDTTime, error::kInvalidTime},
+      {nines + ":00 PM", kDTTime, error::kInvalidTime},
+      {"1/1/2024 " + nines + ":00", kDTTimeStamp, error::kInvalidDate},
+  };
+  for (const auto &[text, type, code] : cases) fromText(text, type, code);
+}
+
+TEST(DataValueTest, TimesPastSixtyFourBitSecondsPrintWholeHours) {
+  const std::pair<double, const char *> cases[] = {
+      {1.08e19, "3000000000000000:00:00"},
+      {-1.08e19, "-3000000000000000:00:00"},
+      {std::numeric_limits<double>::infinity(), "?"},
+      {std::nan(""), "?"},
+  };
+  for (const auto &[seconds, text] : cases) {
+    Data value;
+    value.setTime(seconds);
+    EXPECT_EQ(value.asText().toUtf8(), text) << seconds;
+  }
 }
 
 TEST(DataValueTest, EmptyIsEmptyForEveryType) {
