@@ -51,6 +51,9 @@ PLINTH_NATIVE jstring JNICALL Java_com_kivro_plinth_types_FMBinary__1getTypeForI
 PLINTH_NATIVE void JNICALL Java_com_kivro_plinth_types_FMBinary__1getData(JNIEnv *env, jobject, jlong handle,
                                                                          jint index, jint offset, jint count,
                                                                          jbyteArray destination) {
+  if (!services::rangeInArray(env, destination, 0, count)) {
+    return;
+  }
   jbyte *elements = env->GetByteArrayElements(destination, nullptr);
   if (elements == nullptr) {
     return;
@@ -63,6 +66,9 @@ PLINTH_NATIVE void JNICALL Java_com_kivro_plinth_types_FMBinary__1getData(JNIEnv
 PLINTH_NATIVE void JNICALL Java_com_kivro_plinth_types_FMBinary__1addStream(JNIEnv *env, jobject, jlong handle,
                                                                            jstring type, jint count,
                                                                            jbyteArray source) {
+  if (!services::rangeInArray(env, source, 0, count)) {
+    return;
+  }
   jbyte *elements = env->GetByteArrayElements(source, nullptr);
   if (elements == nullptr) {
     return;

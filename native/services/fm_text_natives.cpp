@@ -36,6 +36,9 @@ PLINTH_NATIVE jlong JNICALL Java_com_kivro_plinth_types_FMText__1createEmptyText
 PLINTH_NATIVE void JNICALL Java_com_kivro_plinth_types_FMText__1appendCharArray(JNIEnv *env, jobject, jlong handle,
                                                                                jcharArray chars, jint offset,
                                                                                jint count) {
+  if (!services::rangeInArray(env, chars, offset, count)) {
+    return;
+  }
   jchar *elements = env->GetCharArrayElements(chars, nullptr);
   if (elements == nullptr) {
     return;
@@ -87,6 +90,9 @@ PLINTH_NATIVE jlong JNICALL Java_com_kivro_plinth_types_FMText__1getTextLength(J
 PLINTH_NATIVE void JNICALL Java_com_kivro_plinth_types_FMText__1getCharArray(JNIEnv *env, jobject, jlong handle,
                                                                             jlong position, jcharArray chars,
                                                                             jint offset, jint count) {
+  if (!services::rangeInArray(env, chars, offset, count)) {
+    return;
+  }
   jchar *elements = env->GetCharArrayElements(chars, nullptr);
   if (elements == nullptr) {
     return;

@@ -43,6 +43,13 @@ uint32_t quadCharCode(JNIEnv *env, jstring string) {
   return code;
 }
 
+bool rangeInArray(JNIEnv *env, jarray array, jint offset, jint count) {
+  if (array == nullptr || offset < 0 || count < 0) {
+    return false;
+  }
+  return offset <= env->GetArrayLength(array) - count;
+}
+
 bool clearAndLogPendingException(JNIEnv *env) { return vm::clearAndLogException(env); }
 
 NativeObjectLists &nativeObjects() {

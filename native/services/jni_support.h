@@ -47,6 +47,11 @@ void assignString(JNIEnv *env, FMText *text, jstring string);
 // significant; the caller passes four ASCII characters.
 uint32_t quadCharCode(JNIEnv *env, jstring string);
 
+// Whether `count` elements from `offset` on lie inside the array. The natives
+// that copy into or out of a Java array check this first, so a wrong range
+// is refused instead of reaching past the array.
+bool rangeInArray(JNIEnv *env, jarray array, jint offset, jint count);
+
 // Clears a pending exception and logs its text; answers whether there was one.
 bool clearAndLogPendingException(JNIEnv *env);
 

@@ -120,6 +120,38 @@ TEST_F(ValueNatives, CharArraysMoveUnitsUnchangedWithinTheGivenRange) {
   EXPECT_EQ(Java_com_kivro_plinth_types_FMData__1getNativeType(env, nullptr, handleOf(value)), kDTText);
 }
 
+TEST_F(ValueNatives, ArrayRangesOutsideTheArrayAreRefused) {
+  const jlong text = Java_com_kivro_plinth_types_FMText__1createText(env, nullptr, javaString(u"abc"));
+  jcharArray chars = env->NewCharArray(6);
+  const std::u16string filler(6, u'#');
+  env->SetCharArrayRegion(chars, 0, 6, reinterpret_cast<const jchar *>(filler.data()));
+  const std::pair<jint, jint> ranges[] = {{4, 3}, {0, 7}, {-1, 2}, {2, -1}, {INT_MAX, 1}};
+  for (const auto &[offset, count] : ranges) {
+    Java_com_kivro_plinth_types_FMText__1appendCharArray(env, nullptr, text, chars, offset, count);
+    Java_com_kivro_plinth_types_FMText__1getCharArray(env, nullptr, text, 0, chars, offset, count);
+  }
+  EXPECT_EQ(objectAt<fmhost::Text>(text)->units(), u"abc");
+  std::u16string read(6, u'?');
+  env->GetCharArrayRegion(chars, 0, 6, reinterpret_cast<jchar *>(read.data()));
+  EXPECT_EQ(read, filler);
+
+  const jlong binary = Java_com_kivro_plinth_types_FMBinary__1createBinary(env, nullptr);
+  jbyteArray bytes = env->NewByteArray(4);
+  const jbyte four[] = {1, 2, 3, 4};
+  env->SetByteArrayRegion(bytes, 0, 4, four);
+  Java_com_kivro_plinth_types_FMBinary__1addStream(env, nullptr, binary, javaString(u"FILE"), 5, bytes);
+  EXPECT_EQ(Java_com_kivro_plinth_types_FMBinary__1getStreamCount(env, nullptr, binary), 0);
+  Java_com_kivro_plinth_types_FMBinary__1addStream(env, nullptr, binary, javaString(u"FILE"), 4, bytes);
+  Java_com_kivro_plinth_types_FMBinary__1addStream(env, nullptr, binary, javaString(u"JPEG"), 4, bytes);
+  jbyteArray small = env->NewByteArray(3);
+  const jbyte zeros[] = {0, 0, 0};
+  env->SetByteArrayRegion(small, 0, 3, zeros);
+  Java_com_kivro_plinth_types_FMBinary__1getData(env, nullptr, binary, 0, 0, 4, small);
+  jbyte got[3];
+  env->GetByteArrayRegion(small, 0, 3, got);
+  EXPECT_EQ(std::vector<jbyte>(got, got + 3), (std::vector<jbyte>{0, 0, 0})) << "four bytes never go into three";
+}
+
 TEST_F(ValueNatives, StylesSetAndReadTheirPartsAndRunsFollowTheText) {
   const jlong style = Java_com_kivro_plinth_types_FMCharacterStyle__1createCharacterStyle(env, nullptr);
   Java_com_kivro_plinth_types_FMCharacterStyle_jni_1setface(env, nullptr, style, 256 | 512);
