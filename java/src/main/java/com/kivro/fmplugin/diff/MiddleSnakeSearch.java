@@ -3,8 +3,11 @@ package com.kivro.fmplugin.diff;
 /**
  * Marks a shortest set of changes between the kept items of two sequences: find the middle
  * snake of a minimal path by searching forward from the start and backward from the end at the
- * same time, then solve the two halves on either side of it. No cost cut-off is applied, so
- * the result is always minimal.
+ * same time, then solve the two halves on either side of it. The search costs about the number
+ * of items times the number of edits, which grows quadratically for long texts that differ
+ * almost everywhere. With a cost limit, a search that has spent that many edits without the
+ * two ends meeting splits at the furthest point either end reached instead: the script stays
+ * correct but may be longer than the shortest. Without a limit the result is always minimal.
  */
 final class MiddleSnakeSearch {
     private final int[] xv;
@@ -17,10 +20,18 @@ final class MiddleSnakeSearch {
     private final int[] forward;
     private final int[] backward;
     private final int offset;
+    /** Edits one middle-snake search may spend before it settles for the furthest point reached. */
+    private final int costLimit;
     private int middleX;
     private int middleY;
 
     MiddleSnakeSearch(UnmatchedItems.Kept x, UnmatchedItems.Kept y, ChangeFlags changedX, ChangeFlags changedY) {
+        this(x, y, changedX, changedY, Integer.MAX_VALUE);
+    }
+
+    MiddleSnakeSearch(UnmatchedItems.Kept x, UnmatchedItems.Kept y, ChangeFlags changedX, ChangeFlags changedY,
+            int costLimit) {
+        this.costLimit = costLimit;
         this.xv = x.codes;
         this.yv = y.codes;
         this.xPositions = x.positions;
@@ -81,7 +92,7 @@ final class MiddleSnakeSearch {
         boolean odd = ((forwardMid - backwardMid) & 1) != 0;
         forward[offset + forwardMid] = xoff;
         backward[offset + backwardMid] = xlim;
-        while (true) {
+        for (int cost = 1;; cost++) {
             if (fmin > lowest) {
                 forward[offset + --fmin - 1] = -1;
             } else {
@@ -135,6 +146,43 @@ final class MiddleSnakeSearch {
                     return;
                 }
             }
+            if (cost >= costLimit && settleForFurthest(xoff, xlim, yoff, ylim, fmin, fmax, bmin, bmax)) {
+                return;
+            }
         }
+    }
+
+    /**
+     * Splits at the point that got furthest from its own corner, forward or backward, so that
+     * both halves are smaller than the whole; false when neither end got anywhere yet.
+     */
+    private boolean settleForFurthest(int xoff, int xlim, int yoff, int ylim, int fmin, int fmax, int bmin,
+            int bmax) {
+        int bestProgress = 0;
+        for (int d = fmax; d >= fmin; d -= 2) {
+            int x = forward[offset + d];
+            int y = x - d;
+            int progress = x + y - xoff - yoff;
+            if (inside(x, y, xoff, xlim, yoff, ylim) && x + y < xlim + ylim && progress > bestProgress) {
+                bestProgress = progress;
+                middleX = x;
+                middleY = y;
+            }
+        }
+        for (int d = bmax; d >= bmin; d -= 2) {
+            int x = backward[offset + d];
+            int y = x - d;
+            int progress = xlim + ylim - x - y;
+            if (inside(x, y, xoff, xlim, yoff, ylim) && x + y > xoff + yoff && progress > bestProgress) {
+                bestProgress = progress;
+                middleX = x;
+                middleY = y;
+            }
+        }
+        return bestProgress > 0;
+    }
+
+    private static boolean inside(int x, int y, int xoff, int xlim, int yoff, int ylim) {
+        return x >= xoff && x <= xlim && y >= yoff && y <= ylim;
     }
 }

@@ -25,7 +25,8 @@ public final class SequenceDiff {
 
     /**
      * As {@link #diff(List, List)}; without {@code setAsideUnmatched} every item takes part in
-     * the search, which always gives a minimal script but is slower on long unmatched runs.
+     * the search with no cost limit, which always gives a minimal script but is slower on long
+     * unmatched runs and on long texts that differ almost everywhere.
      */
     public static List<Hunk> diff(List<String> before, List<String> after, boolean setAsideUnmatched) {
         // The common head and tail take no part: they neither count towards how frequent an
@@ -52,11 +53,25 @@ public final class SequenceDiff {
         UnmatchedItems.Kept kept1 = setAsideUnmatched ? UnmatchedItems.keep(codes1, codes0, classes, changed1)
                 : UnmatchedItems.all(codes1);
 
-        new MiddleSnakeSearch(kept0, kept1, changed0, changed1).compareAll();
+        int costLimit = setAsideUnmatched ? costLimit(kept0.codes.length + kept1.codes.length) : Integer.MAX_VALUE;
+        new MiddleSnakeSearch(kept0, kept1, changed0, changed1, costLimit).compareAll();
 
         BoundaryShifter.shift(codes0, changed0, changed1);
         BoundaryShifter.shift(codes1, changed1, changed0);
         return script(changed0, changed1, head);
+    }
+
+    /**
+     * Edits one middle-snake search may spend: about the square root of the items compared,
+     * never below 1024, so texts of a few thousand items get the shortest script and
+     * long texts that differ almost everywhere still take near-linear time.
+     */
+    static int costLimit(int items) {
+        int limit = 1;
+        for (int rest = items; rest != 0; rest >>>= 2) {
+            limit <<= 1;
+        }
+        return Math.max(1024, limit);
     }
 
     /** Equal strings share one code; codes start at 1. */
