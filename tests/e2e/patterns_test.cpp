@@ -61,6 +61,8 @@ TEST_F(Patterns, PatternFailuresBecomeTheLastError) {
   EXPECT_EQ(run.text("QuilletPatternReplaceAll(\"abc\"; \"b\"; \"$x\")"), "ERROR") << "$ needs a digit";
   EXPECT_EQ(run.text("QuilletPatternReplaceAll(\"abc\"; \"b\"; \"x\"; \"colorRGB=red\")"), "ERROR");
   EXPECT_NE(run.text("QuilletLastError").find("red"), std::string::npos);
+  EXPECT_EQ(run.text("QuilletHighlight(\"abc\"; \"b\"; \"size=-5\")"), "ERROR") << "no wrap-around to 65531 points";
+  EXPECT_EQ(run.text("QuilletLastError"), "Invalid size '-5': expected a whole number of points from 0 to 65535");
 }
 
 TEST_F(Patterns, ReplaceAllSwapsInGroupsWithinTheGroupCount) {

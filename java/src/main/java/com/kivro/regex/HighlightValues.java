@@ -1,5 +1,6 @@
 package com.kivro.regex;
 
+import com.kivro.plinth.FeedbackException;
 import java.util.Map;
 
 /**
@@ -16,8 +17,14 @@ final class HighlightValues {
         return color != null || styles != null || size != null;
     }
 
-    /** Takes the styling options out of {@code options}; a colour or size that is not a number fails. */
-    static HighlightValues take(Map<String, String> options, String[] texts) {
+    /** The font sizes a character style can hold. */
+    private static final int LARGEST_SIZE = 0xFFFF;
+
+    /**
+     * Takes the styling options out of {@code options}; a colour that is not a whole number, or
+     * a size that is not one a character style can hold, fails with a message naming the value.
+     */
+    static HighlightValues take(Map<String, String> options, String[] texts) throws FeedbackException {
         String colorText = options.remove("colorRGB");
         String stylesText = options.remove("styles");
         String sizeText = options.remove("size");
@@ -28,10 +35,34 @@ final class HighlightValues {
         }
         HighlightValues values = new HighlightValues();
         // Bits above the 24 colour bits are ignored, so any decimal number that fits is accepted.
-        values.color = colorText == null ? null : (int) (Long.parseLong(colorText) & 0xFFFFFF);
+        values.color = colorText == null ? null : (int) (parseColor(colorText) & 0xFFFFFF);
         values.styles = stylesText;
-        values.size = sizeText == null ? null : Integer.valueOf(Integer.parseInt(sizeText));
+        values.size = sizeText == null ? null : parseSize(sizeText);
         return values;
+    }
+
+    private static long parseColor(String text) throws FeedbackException {
+        try {
+            return Long.parseLong(text.trim());
+        } catch (NumberFormatException e) {
+            throw new FeedbackException("Invalid colorRGB '" + text + "': expected a whole number such as 16711680 "
+                    + "for red (0xRRGGBB in decimal)", e);
+        }
+    }
+
+    /** A size beyond the style's 16 bits would wrap around (-5 became 65531 points). */
+    private static int parseSize(String text) throws FeedbackException {
+        int size;
+        try {
+            size = Integer.parseInt(text.trim());
+        } catch (NumberFormatException e) {
+            size = -1;
+        }
+        if (size < 0 || size > LARGEST_SIZE) {
+            throw new FeedbackException("Invalid size '" + text + "': expected a whole number of points from 0 to "
+                    + LARGEST_SIZE);
+        }
+        return size;
     }
 
     private static String positional(String[] texts, int position) {

@@ -4,6 +4,7 @@ import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertNull;
 import static org.junit.jupiter.api.Assertions.assertThrows;
 
+import com.kivro.plinth.FeedbackException;
 import com.kivro.plinth.PluginUtils;
 import java.util.Map;
 import java.util.regex.Pattern;
@@ -60,7 +61,7 @@ class PatternRulesTest {
     }
 
     @Test
-    void stylingValuesComeFromOptionsOrOlderPositions() {
+    void stylingValuesComeFromOptionsOrOlderPositions() throws Exception {
         String[] named = {"colorRGB=16711680", "Size=14"};
         HighlightValues values = HighlightValues.take(PluginUtils.convertKeyValuesToCaseInsensitiveMap(named, false), named);
         assertEquals(0xFF0000, values.color);
@@ -84,8 +85,38 @@ class PatternRulesTest {
         values = HighlightValues.take(PluginUtils.convertKeyValuesToCaseInsensitiveMap(mixed, false), mixed);
         assertNull(values.styles);
 
-        String[] bad = {"size=big"};
-        assertThrows(NumberFormatException.class,
-                () -> HighlightValues.take(PluginUtils.convertKeyValuesToCaseInsensitiveMap(bad, false), bad));
+    }
+
+    /** Bad numbers fail with a message naming the value; a size never wraps around to another size. */
+    @Test
+    void stylingValuesOutOfRangeFailClearly() throws Exception {
+        String sizes = "expected a whole number of points from 0 to 65535";
+        String colours = "expected a whole number such as 16711680 for red (0xRRGGBB in decimal)";
+        String[][] cases = {
+            {"size=big", "Invalid size 'big': " + sizes},
+            {"size=-5", "Invalid size '-5': " + sizes},
+            {"size=65536", "Invalid size '65536': " + sizes},
+            {"size=99999999999", "Invalid size '99999999999': " + sizes},
+            {"size=1.5", "Invalid size '1.5': " + sizes},
+            {"size=", "Invalid size '': " + sizes},
+            {"colorRGB=red", "Invalid colorRGB 'red': " + colours},
+            {"colorRGB=99999999999999999999", "Invalid colorRGB '99999999999999999999': " + colours},
+            {"colorRGB=#FF0000", "Invalid colorRGB '#FF0000': " + colours},
+        };
+        for (String[] c : cases) {
+            String[] texts = {c[0]};
+            FeedbackException failure = assertThrows(FeedbackException.class,
+                    () -> HighlightValues.take(PluginUtils.convertKeyValuesToCaseInsensitiveMap(texts, false), texts));
+            assertEquals(c[1], failure.getMessage());
+        }
+        String[] positional = {"blue", "bold", "12"};
+        assertEquals("Invalid colorRGB 'blue': " + colours, assertThrows(FeedbackException.class,
+                () -> HighlightValues.take(PluginUtils.convertKeyValuesToCaseInsensitiveMap(positional, false),
+                        positional)).getMessage());
+        String[] edges = {"size=65535", "colorRGB=-1"};
+        HighlightValues values = HighlightValues.take(PluginUtils.convertKeyValuesToCaseInsensitiveMap(edges, false),
+                edges);
+        assertEquals(65535, values.size);
+        assertEquals(0xFFFFFF, values.color, "only the low 24 bits count");
     }
 }
