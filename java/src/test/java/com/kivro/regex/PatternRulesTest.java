@@ -7,6 +7,7 @@ import static org.junit.jupiter.api.Assertions.assertThrows;
 import com.kivro.plinth.FeedbackException;
 import com.kivro.plinth.PluginUtils;
 import java.util.Map;
+import java.util.Random;
 import java.util.regex.Pattern;
 import org.junit.jupiter.api.Test;
 
@@ -47,6 +48,40 @@ class PatternRulesTest {
         assertThrows(IllegalArgumentException.class, () -> Replacement.parse("$x", 1));
         assertThrows(IllegalArgumentException.class, () -> Replacement.parse("a$", 1));
         assertThrows(IllegalArgumentException.class, () -> Replacement.parse("a\\", 1));
+    }
+
+    /**
+     * Random replacements over the syntax characters read like the JDK's own replacement
+     * syntax (named groups aside): the same text, or a failure where the JDK fails, and then
+     * only the two intended kinds.
+     */
+    @Test
+    void randomReplacementsAgreeWithTheJdk() {
+        Random random = new Random(31);
+        String alphabet = "$\\0129a{";
+        String[] patterns = {"b", "(b)", "(b)(c)?", "(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)(k)(l)"};
+        String text = "abcdefghijklb";
+        for (int round = 0; round < 20_000; round++) {
+            StringBuilder replacement = new StringBuilder();
+            for (int i = random.nextInt(8); i > 0; i--) {
+                replacement.append(alphabet.charAt(random.nextInt(alphabet.length())));
+            }
+            Pattern pattern = Pattern.compile(patterns[random.nextInt(patterns.length)]);
+            String expected;
+            try {
+                expected = pattern.matcher(text).replaceAll(replacement.toString());
+            } catch (IllegalArgumentException | IndexOutOfBoundsException e) {
+                expected = null;
+            }
+            String actual;
+            try {
+                actual = ReplacedText.replaceAll(pattern, text,
+                        Replacement.parse(replacement.toString(), pattern.matcher("").groupCount())).text;
+            } catch (IllegalArgumentException | Replacement.InvalidGroupException e) {
+                actual = null;
+            }
+            assertEquals(expected, actual, pattern + " / " + replacement);
+        }
     }
 
     @Test
