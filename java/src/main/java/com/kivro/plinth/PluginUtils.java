@@ -120,13 +120,40 @@ public final class PluginUtils {
         if (!hasLineBreak(source)) {
             if (source.indexOf(":/", 1) > 0 && (source.startsWith("http") || source.startsWith("file"))) {
                 String address = source.replace(" ", "%20").replace("Stowhall/Files", "Stowhall/RawData");
-                return getInputStreamInfoForUrl(new URL(address));
+                return getInputStreamInfoForUrl(new URL(source.startsWith("file") ? fileUrlText(address) : address));
             }
             File file = fileForFMPath(source);
             return new InputStreamInfo(file);
         }
         byte[] bytes = source.getBytes(StandardCharsets.UTF_8);
         return new InputStreamInfo(new ByteArrayInputStream(bytes), "param.txt", bytes.length, "text/plain");
+    }
+
+    /**
+     * A file path written as a file URL names every character literally: "#" and "?" are part
+     * of the name (not a fragment or query that would open another file), and a "%" that does
+     * not start an escape such as %20 stands for itself.
+     */
+    static String fileUrlText(String address) {
+        StringBuilder out = new StringBuilder(address.length());
+        for (int i = 0; i < address.length(); i++) {
+            char c = address.charAt(i);
+            if (c == '#') {
+                out.append("%23");
+            } else if (c == '?') {
+                out.append("%3F");
+            } else if (c == '%' && !(i + 2 < address.length() && isHexDigit(address.charAt(i + 1))
+                    && isHexDigit(address.charAt(i + 2)))) {
+                out.append("%25");
+            } else {
+                out.append(c);
+            }
+        }
+        return out.toString();
+    }
+
+    private static boolean isHexDigit(char c) {
+        return Character.digit(c, 16) >= 0 && c < 0x80;
     }
 
     public static InputStreamInfo getInputStreamInfoForUrl(URL url) throws IOException {

@@ -11,11 +11,14 @@ import com.kivro.plinth.types.InputStreamInfo;
 import java.io.File;
 import java.net.URL;
 import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
 import java.util.List;
 import java.util.Map;
 import java.util.Properties;
 import java.util.Set;
 import org.junit.jupiter.api.Test;
+import org.junit.jupiter.api.io.TempDir;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.CsvSource;
 
@@ -110,6 +113,36 @@ class InputsAndOptionsTest {
                 .startsWith("/Volumes/Nowhere HD/x.txt"));
         assertEquals("Invalid data parameter supplied", assertThrows(IllegalArgumentException.class,
                 () -> PluginUtils.getInputStreamInfoForString("filewin:")).getMessage());
+    }
+
+    /**
+     * A file text names the file literally: "#" and "?" once opened another file ("a" for
+     * "a#b.txt"), and a "%" outside an escape failed with a bare exception. "%20" still reads
+     * as a space.
+     */
+    @Test
+    void fileTextsNameTheirFileLiterally(@TempDir Path folder) throws Exception {
+        Files.writeString(folder.resolve("a"), "wrong file");
+        String[][] cases = {{"a#b.txt", "a#b.txt"}, {"a?b.txt", "a?b.txt"}, {"100% done.txt", "100% done.txt"},
+            {"50%", "50%"}, {"%zz", "%zz"}, {"x y.txt", "x%20y.txt"}};
+        for (String[] c : cases) {
+            Files.writeString(folder.resolve(c[0]), "contents of " + c[0]);
+            InputStreamInfo info = PluginUtils.getInputStreamInfoForString("file:" + folder.resolve(c[1]));
+            try (var in = info.getStream()) {
+                assertEquals("contents of " + c[0], new String(in.readAllBytes(), StandardCharsets.UTF_8), c[1]);
+            }
+        }
+        assertThrows(java.io.FileNotFoundException.class, () -> PluginUtils.getInputStreamInfoForString("file:/%"));
+    }
+
+    @Test
+    void referenceTextsWithBrokenSizesKeepNoSize() {
+        for (String size : new String[] {"size:,", "size:,,", "size:x,1", "size:99999,1", "size: "}) {
+            FileReference reference = new FileReference(size + "\rimage:pics/x.jpg");
+            assertEquals(0, reference.getWidth(), size);
+            assertEquals(0, reference.getHeight(), size);
+            assertEquals("pics/x.jpg", reference.getGenericPath(), size);
+        }
     }
 
     @Test

@@ -73,7 +73,8 @@ public class FileReference implements FMBinaryInterface {
         if (size == null) {
             return;
         }
-        String[] parts = size.split(",");
+        // The limit keeps empty parts: "size:," has two, both invalid, rather than none at all.
+        String[] parts = size.split(",", -1);
         try {
             width = Short.parseShort(parts[0].trim());
             height = parts.length > 1 ? Short.parseShort(parts[1].trim()) : 0;
