@@ -94,7 +94,13 @@ class ValueConversionTest {
     @ParameterizedTest
     @CsvSource(delimiter = '|', value = {"redd|Unable to convert 'redd' to a Color",
         "#GG0000|#GG0000 is not a valid color format", "rgb(1,2)|rgb(1,2) is not a valid color format",
-        "rgb(300,0,0)|rgb(300,0,0) is not a valid color format"})
+        "rgb(300,0,0)|rgb(300,0,0) is not a valid color format",
+        // Punctuation that changes a number's meaning fails rather than being read as other numbers.
+        "'rgb(1.5, 2, 3)'|rgb(1.5, 2, 3) is not a valid color format", "rgb(-5,0,0)|rgb(-5,0,0) is not a valid color format",
+        "'rgb(10%,20%,30%)'|rgb(10%,20%,30%) is not a valid color format",
+        "'rgb(99999999999,0,0)'|rgb(99999999999,0,0) is not a valid color format",
+        "rgb()|rgb() is not a valid color format", "#FFFFFFFF|#FFFFFFFF is not a valid color format",
+        "99999999999|99999999999 is not a valid color format", "-1|Unable to convert '-1' to a Color"})
     void badColoursFailWithTheirText(String text, String message) {
         assertEquals(message, assertThrows(IllegalArgumentException.class, () -> convert(Color.class, text)).getMessage());
     }

@@ -6,6 +6,8 @@ import java.util.ArrayList;
 import java.util.List;
 import java.util.Locale;
 import java.util.Map;
+import java.util.regex.Matcher;
+import java.util.regex.Pattern;
 
 /** Colours as a FileMaker user writes them: a code (#FF0000, 16711680), rgb(255, 0, 0) or a name. */
 final class ColorConverter implements Converter {
@@ -14,6 +16,8 @@ final class ColorConverter implements Converter {
             Map.entry("GRAY", Color.GRAY), Map.entry("GREEN", Color.GREEN), Map.entry("LIGHT_GRAY", Color.LIGHT_GRAY),
             Map.entry("MAGENTA", Color.MAGENTA), Map.entry("ORANGE", Color.ORANGE), Map.entry("PINK", Color.PINK),
             Map.entry("RED", Color.RED), Map.entry("WHITE", Color.WHITE), Map.entry("YELLOW", Color.YELLOW));
+    /** A number of rgb(...) with what would change its meaning: a minus or point before, a fraction or % after. */
+    private static final Pattern RGB_PART = Pattern.compile("([-.])?([0-9]+)(\\.[0-9]*)?(%)?");
 
     @Override
     public boolean canConvertTo(Class<?> type) {
@@ -50,16 +54,22 @@ final class ColorConverter implements Converter {
         return named;
     }
 
-    /** Opaque like the codes and names: rgb(255, 0, 0) is the same red as #FF0000. */
+    /**
+     * Opaque like the codes and names: rgb(255, 0, 0) is the same red as #FF0000. Each of the
+     * three parts must be a whole number: a sign, a fraction or a percentage would otherwise
+     * lose its punctuation and read as other numbers (rgb(1.5, 2, 3) as 1, 5, 2).
+     */
     private static Color rgb(String text) {
         List<Integer> numbers = new ArrayList<>();
-        for (String part : text.split("\\D+")) {
-            if (!part.isEmpty() && numbers.size() < 3) {
-                try {
-                    numbers.add(Integer.parseInt(part));
-                } catch (NumberFormatException e) {
-                    throw new IllegalArgumentException(text + " is not a valid color format", e);
-                }
+        Matcher part = RGB_PART.matcher(text);
+        while (numbers.size() < 3 && part.find()) {
+            if (part.group(1) != null || part.group(3) != null || part.group(4) != null) {
+                throw new IllegalArgumentException(text + " is not a valid color format");
+            }
+            try {
+                numbers.add(Integer.parseInt(part.group(2)));
+            } catch (NumberFormatException e) {
+                throw new IllegalArgumentException(text + " is not a valid color format", e);
             }
         }
         try {
