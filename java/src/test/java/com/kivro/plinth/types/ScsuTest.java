@@ -175,4 +175,73 @@ class ScsuTest {
         assertEquals("x.txt", FileNameStream.decode(out.toByteArray()));
         assertEquals(null, FileNameStream.decode(bytes(0, 0, 0)));
     }
+
+    /** Random and cut-short bytes, as a damaged container holds them: a name or the one intended failure. */
+    @Test
+    void randomBytesDecodeOrFailAsArgumentErrors() {
+        java.util.Random random = new java.util.Random(6);
+        for (int round = 0; round < 200_000; round++) {
+            byte[] stream = new byte[random.nextInt(24)];
+            random.nextBytes(stream);
+            if (round % 2 == 0 && stream.length > 4) {
+                stream[4] = (byte) random.nextInt(8);
+            }
+            for (int to = 0; to <= stream.length; to += 1 + random.nextInt(4)) {
+                byte[] cut = java.util.Arrays.copyOf(stream, to);
+                assertDecodesOrRefuses(() -> Scsu.decode(cut, 0, cut.length));
+                assertDecodesOrRefuses(() -> FileNameStream.decode(cut));
+            }
+        }
+    }
+
+    private static void assertDecodesOrRefuses(java.util.function.Supplier<String> decoding) {
+        try {
+            decoding.get();
+        } catch (IllegalArgumentException e) {
+            assertTrue(e.getMessage().startsWith("Truncated ") || e.getMessage().startsWith("Invalid SCSU tag 0x")
+                    || e.getMessage().startsWith("Reserved SCSU window selector 0x"), e.getMessage());
+        }
+    }
+
+    /**
+     * Random texts from every plane, with unpaired surrogates: the encoder either refuses a
+     * character or gives the text back exactly, and the file-name stream keeps what it stores.
+     */
+    @Test
+    void randomTextsRoundTripOrNameTheRefusedCharacter() {
+        // Each replaced character is worth a warning in use, not thousands of them here.
+        java.util.logging.Logger streamLog = java.util.logging.Logger.getLogger(FileNameStream.class.getName());
+        java.util.logging.Level level = streamLog.getLevel();
+        streamLog.setLevel(java.util.logging.Level.OFF);
+        try {
+            roundTripRandomTexts(new java.util.Random(8));
+        } finally {
+            streamLog.setLevel(level);
+        }
+    }
+
+    private static void roundTripRandomTexts(java.util.Random random) {
+        for (int round = 0; round < 50_000; round++) {
+            StringBuilder text = new StringBuilder();
+            for (int i = random.nextInt(24); i > 0; i--) {
+                switch (random.nextInt(4)) {
+                    case 0 -> text.append((char) random.nextInt(0x10000));
+                    case 1 -> text.appendCodePoint(0x10000 + random.nextInt(0x100000));
+                    case 2 -> text.append((char) (0xD800 + random.nextInt(0x800)));
+                    default -> text.append((char) random.nextInt(0x800));
+                }
+            }
+            String original = text.toString();
+            try {
+                byte[] encoded = Scsu.encode(original);
+                assertEquals(original, Scsu.decode(encoded, 0, encoded.length));
+            } catch (Scsu.UnencodableCharacterException e) {
+                assertFalse(Scsu.canEncode(e.getCodePoint()));
+                assertTrue(original.codePoints().anyMatch(c -> c == e.getCodePoint()));
+            }
+            String stored = FileNameStream.storable(original);
+            assertEquals(original.codePointCount(0, original.length()), stored.codePointCount(0, stored.length()));
+            assertEquals(stored, FileNameStream.decode(FileNameStream.encode(original)));
+        }
+    }
 }
