@@ -111,6 +111,16 @@ TEST_F(Comparison, OpenAndCloseTextsWrapAnAddedParagraph) {
   EXPECT_EQ(compare("\"A¶C\"; \"A¶B¶C\""), "A[\rB|255,0,0|0]\rC") << "a new setting drops the open and close texts";
 }
 
+TEST_F(Comparison, ABadColourFailsTheSettingAndIsTheLastError) {
+  EXPECT_EQ(run.text("QuilletPatternMatchAll(\"abc\"; \"(\")"), "ERROR");
+  FMError error = 0;
+  run.text("QuilletStyleAddedText(\"rgb(1.5, 2, 3)\"; \"bold\")", &error);
+  EXPECT_EQ(error, -1) << "a failed conversion fails the call";
+  EXPECT_EQ(run.text("QuilletLastError"), "java.lang.IllegalArgumentException: rgb(1.5, 2, 3) is not a valid color format")
+      << "not the earlier call's error, and not read as rgb(1, 5, 2)";
+  EXPECT_EQ(compare("\"A¶C\"; \"A¶B¶C\""), "A[\rB|0,200,0|0]\rC") << "the setting before stays";
+}
+
 TEST_F(Comparison, ReportCountsRunsAndCharacters) {
   struct Case {
     const char *texts;

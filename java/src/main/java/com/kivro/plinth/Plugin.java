@@ -97,6 +97,16 @@ public abstract class Plugin {
         }
     }
 
+    /**
+     * An argument that cannot be converted fails the call before its method runs; the failure
+     * is still that call's last error, so an earlier call's error does not stand in for it.
+     */
+    final void conversionFailed(PluginFunction function, Throwable error) {
+        if (!isLastErrorFunction(function.getName())) {
+            lastError = error;
+        }
+    }
+
     protected FMType invokeFunction(PluginFunction function, Object[] args) throws Throwable {
         try {
             return (FMType) function.invoke(this, args);

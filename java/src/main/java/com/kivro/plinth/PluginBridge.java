@@ -391,7 +391,13 @@ public class PluginBridge {
             }
             PluginContext context = new PluginContext(this, thePlugin, unsafeCalls, cStartScript, 0, cCurrentEnv,
                     thread, function);
-            Object[] args = function.convertParams(raw, context);
+            Object[] args;
+            try {
+                args = function.convertParams(raw, context);
+            } catch (Exception e) {
+                thePlugin.conversionFailed(function, e);
+                throw e;
+            }
             log.log(Level.FINER, "Created new PluginContext {0}", context);
             pushContext(context);
             try {

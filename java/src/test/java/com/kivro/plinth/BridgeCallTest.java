@@ -125,11 +125,17 @@ class BridgeCallTest {
         long result = host.value(FakeData.empty());
 
         long[] failingArgument = {host.value(FakeData.failing(new IllegalStateException("not readable")))};
+        assertEquals(0, tokenBridge.doFunction(FunctionIds.fromName("Fail"), new long[0], result, false, 0, 0));
         assertEquals(-1, tokenBridge.doFunction(FunctionIds.fromName("Count"), failingArgument, result, false, 0, 0));
+        // The failed conversion is the last error now, not the earlier call's "it failed".
+        assertEquals(0, tokenBridge.doFunction(FunctionIds.fromName("FixtureLastError"), new long[0], result, false, 0, 0));
+        assertEquals("java.lang.IllegalStateException: not readable", host.values.get(result).text);
         assertEquals(509, tokenBridge.doFunction(FunctionIds.fromName("Tokenised"), host.arguments("t"), result,
                 false, 0, 0));
+        assertEquals(0, tokenBridge.doFunction(FunctionIds.fromName("FixtureLastError"), new long[0], result, false, 0, 0));
+        assertEquals("(509): bad token", host.values.get(result).text);
         assertEquals(0, tokenBridge.contextDepth());
-        assertEquals(2, host.clearMemoryCount);
+        assertEquals(5, host.clearMemoryCount);
     }
 
     public static class IdlePlugin extends BridgeFixture implements IdleHandler {
