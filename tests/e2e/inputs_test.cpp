@@ -55,6 +55,16 @@ TEST_F(Inputs, PathsInFileMakerFormsAndLiteralText) {
   EXPECT_EQ(error, -1) << "a failed conversion fails the call";
 }
 
+TEST_F(Inputs, FileTextsWithUrlCharactersNameTheirFileLiterally) {
+  fileWith("a", "wrong file");
+  for (const std::string name : {"a#b.txt", "a?b.txt", "100% done.txt"}) {
+    fileWith(name, "right");
+    EXPECT_EQ(input("file:" + folder + name), name + "|5|null|right") << name;
+  }
+  // An empty size part is no size; the path on the next line still counts.
+  EXPECT_EQ(input("size:,¶image:" + folder + "a#b.txt"), "a#b.txt|5|null|right");
+}
+
 TEST_F(Inputs, ContainersAndStoredReferencesResolveAgainstTheDatabase) {
   const std::string path = fileWith("doc.txt", "stored");
   EXPECT_EQ(run.text("PlinthTestInput(Container(\"" + path + "\"))"), "doc.txt|6|null|stored");
