@@ -55,6 +55,7 @@ std::string formatDate(const DateTime &value) {
 
 std::string formatTime(double seconds) {
   if (!std::isfinite(seconds)) return "?";
+  if (seconds < 0) return "-" + formatTime(-seconds); // a duration before midnight: -0:00:01
   const double whole = std::floor(seconds);
   if (std::fabs(whole) >= 9e18) {
     // Past 64-bit seconds a double holds no seconds any more: whole hours.

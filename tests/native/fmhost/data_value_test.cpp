@@ -87,10 +87,12 @@ TEST(DataValueTest, DigitsBeyondADoubleAreRefusedNotOverflowed) {
   for (const auto &[text, type, code] : cases) fromText(text, type, code);
 }
 
-TEST(DataValueTest, TimesPastSixtyFourBitSecondsPrintWholeHours) {
+TEST(DataValueTest, HugeAndNegativeTimesPrintTheirSignOnce) {
   const std::pair<double, const char *> cases[] = {
       {1.08e19, "3000000000000000:00:00"},
       {-1.08e19, "-3000000000000000:00:00"},
+      {-1, "-0:00:01"},
+      {-3661.5, "-1:01:01.5"},
       {std::numeric_limits<double>::infinity(), "?"},
       {std::nan(""), "?"},
   };
