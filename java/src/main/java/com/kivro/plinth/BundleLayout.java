@@ -28,16 +28,9 @@ final class BundleLayout {
     }
 
     static BundleLayout resolve(String bundlePath) {
-        if (bundlePath == null) {
-            throw new IllegalArgumentException("bundle path does not exist: null");
-        }
+        File plugin = existingPluginFile(bundlePath);
         int separator = bundlePath.indexOf(';');
-        String pluginPath = separator > 0 ? bundlePath.substring(0, separator) : bundlePath;
         String archivePath = separator > 0 ? bundlePath.substring(separator + 1) : bundlePath;
-        File plugin = new File(pluginPath);
-        if (!plugin.exists()) {
-            throw new IllegalArgumentException("bundle path does not exist: " + plugin.getAbsolutePath());
-        }
         String name = plugin.getName().toLowerCase(Locale.ROOT);
         if (plugin.isFile() && (name.endsWith(".fmx") || name.endsWith(".fmx64"))) {
             return new BundleLayout(plugin, new File(archivePath));
@@ -45,6 +38,19 @@ final class BundleLayout {
         String message = "Unknown bundlePath format '" + bundlePath + "' -- should end in '.fmx' or 'Resources'.";
         log.severe(message);
         throw new IllegalArgumentException(message);
+    }
+
+    /** The plug-in file: the part before a ";", or the whole path. Fails when it does not exist. */
+    static File existingPluginFile(String bundlePath) {
+        if (bundlePath == null) {
+            throw new IllegalArgumentException("bundle path does not exist: null");
+        }
+        int separator = bundlePath.indexOf(';');
+        File plugin = new File(separator > 0 ? bundlePath.substring(0, separator) : bundlePath);
+        if (!plugin.exists()) {
+            throw new IllegalArgumentException("bundle path does not exist: " + plugin.getAbsolutePath());
+        }
+        return plugin;
     }
 
     /** The plug-in class the archive's manifest names; "main-class" serves when it has none. */

@@ -105,6 +105,8 @@ public class PluginBridge {
         PluginBridge.bridgeVersion = bridgeVersion;
         logFile = HostedLogging.chooseLogFile(logpath);
         HostedLogging.init(logFile, applicationType);
+        // A missing plug-in file goes to the host unlogged: the host logs the failure itself.
+        BundleLayout.existingPluginFile(bundlePathString);
         try {
             BundleLayout layout = BundleLayout.resolve(bundlePathString);
             log.fine("Initializing WIN plugin");

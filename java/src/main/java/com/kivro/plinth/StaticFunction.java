@@ -81,8 +81,9 @@ public final class StaticFunction implements PluginFunction {
             }
         } catch (IndexOutOfBoundsException e) {
             log.log(Level.WARNING, "error in convertParams", e);
+            // The function's text form names it with its id and argument counts.
             throw new IllegalArgumentException(
-                    name + " Expected " + argCount + " parameters, but received " + rawParams.length, e);
+                    this + " Expected " + argCount + " parameters, but received " + rawParams.length, e);
         }
         return converted;
     }

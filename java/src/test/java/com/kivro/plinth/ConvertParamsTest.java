@@ -81,6 +81,16 @@ class ConvertParamsTest {
     }
 
     @Test
+    void anIndexFailureWhileConvertingNamesTheFunctionAndTheArgumentCounts() throws Exception {
+        StaticFunction function = function("trailing");
+        FakeData broken = FakeData.failing(new StringIndexOutOfBoundsException("index 3"));
+        IllegalArgumentException failure = assertThrows(IllegalArgumentException.class,
+                () -> function.convertParams(new FMData[] {new FakeData("7"), broken}, null));
+        assertEquals("PluginFunction{name='trailing', functionID=" + FunctionIds.fromName("trailing")
+                + ", minArgs=-1, maxArgs=-1} Expected 3 parameters, but received 2", failure.getMessage());
+    }
+
+    @Test
     void unsupportedParameterTypeIsReportedWithCodeMinus2() throws Exception {
         Method method = Object.class.getMethod("equals", Object.class);
         FMException failure = assertThrows(FMException.class, () -> new StaticFunction(method));
