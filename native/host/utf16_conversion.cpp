@@ -90,7 +90,14 @@ Utf16Error convertToUtf16(std::string_view text, FMUniChar *buffer, size_t capac
     log("Input string (%s) is not legal\n", printable.c_str());
   }
   if (buffer == nullptr || capacity == 0) {
-    return Utf16Error::None; // no room even for the terminator
+    // No room even for the terminator: nothing is written, and a text that
+    // has something to convert did not fit.
+    if (text.empty()) {
+      return Utf16Error::None;
+    }
+    log("Conversion of input (%s) to UTF-16 failed because of error %d\n", printable.c_str(),
+        static_cast<int>(Utf16Error::TargetExhausted));
+    return Utf16Error::TargetExhausted;
   }
   const size_t room = capacity - 1; // the terminator always fits
   size_t written = 0;

@@ -7,7 +7,9 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <clocale>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <regex>
 
@@ -64,6 +66,46 @@ TEST(Log, LinesCarryTheTimePrefixAndGoToMiscellaneousBeforeTheTypeIsKnown) {
       << temporary[0];
   EXPECT_EQ(temporary[1], writing);
   EXPECT_EQ(temporary[3], writing);
+}
+
+// The time prefix keeps the ctime form, English names included, even after
+// something in the process (the Java VM does) switches to the user's locale.
+TEST(Log, TimePrefixKeepsTheCtimeFormUnderAnotherLocale) {
+  IsolatedEnvironment env;
+  const std::string locales = env.root() + "/locales";
+  std::filesystem::create_directories(locales);
+  const std::string build = "localedef -i de_DE -f UTF-8 '" + locales + "/de_DE.UTF-8' >/dev/null 2>&1";
+  if (std::system(build.c_str()) != 0) {
+    GTEST_SKIP() << "localedef cannot build de_DE here";
+  }
+  ::setenv("LOCPATH", locales.c_str(), 1);
+  ASSERT_NE(std::setlocale(LC_TIME, "de_DE.UTF-8"), nullptr);
+  char german[16];
+  std::tm may{};
+  may.tm_mon = 4;
+  std::strftime(german, sizeof german, "%b", &may);
+  EXPECT_STREQ(german, "Mai") << "the locale is in effect";
+
+  host::applyApplicationType(1);
+  std::string line;
+  std::string expected;
+  for (int attempt = 0; attempt < 3; ++attempt) { // a second may tick over between the two reads
+    std::filesystem::remove(env.profileLogFolder() + "TwPlugins_FMPro.log");
+    std::time_t before = std::time(nullptr);
+    host::log("dated\n");
+    std::tm local{};
+    ::localtime_r(&before, &local);
+    char text[64];
+    expected = std::string("(C++ ") + ::asctime_r(&local, text);
+    expected.replace(expected.size() - 1, 1, ") dated");
+    line = lines(readFile(env.profileLogFolder() + "TwPlugins_FMPro.log")).at(0);
+    if (std::time(nullptr) == before) {
+      break;
+    }
+  }
+  std::setlocale(LC_TIME, "C");
+  ::unsetenv("LOCPATH");
+  EXPECT_EQ(line, expected);
 }
 
 TEST(Log, PluginLogPathFollowsTheApplicationType) {

@@ -64,6 +64,17 @@ const ConversionCase kUtf16Conversion[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Utf16Conversion, ::testing::ValuesIn(kUtf16Conversion));
 
+TEST(Utf16ConversionWithoutRoom, TextThatHasNoRoomIsReportedAsNotFitting) {
+  IsolatedEnvironment env;
+  FMUniChar guard = 0xAAAA;
+  EXPECT_EQ(host::convertToUtf16("abc", &guard, 0), Utf16Error::TargetExhausted);
+  EXPECT_EQ(guard, 0xAAAA) << "a capacity of zero leaves the buffer alone";
+  EXPECT_EQ(host::convertToUtf16("", &guard, 0), Utf16Error::None);
+  EXPECT_EQ(messages(readFile(env.profileLogFolder() + "miscellaneous.log")),
+            (std::vector<std::string>{"Conversion of input (abc) to UTF-16 failed because of error 2",
+                                      "Input string () is not legal"}));
+}
+
 TEST(Utf16ForTheVm, KeepsEveryCharacterAndMarksBrokenBytes) {
   EXPECT_EQ(host::toUtf16("/tmp/D\xC3\xBC \xF0\x9F\x98\x80/a.fmx"), u"/tmp/D\u00FC \U0001F600/a.fmx");
   EXPECT_EQ(host::toUtf16("a\xC0\xAF" "b\xE2\x82"), u"a\uFFFD\uFFFDb\uFFFD\uFFFD");
