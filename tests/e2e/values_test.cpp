@@ -196,6 +196,10 @@ TEST_F(Values, TextFromAReaderFoldsALineBreakSplitAcrossBlocks) {
   EXPECT_EQ(std::u16string(units.begin() + 524287, units.end()), u"\ry\rz");
 }
 
+TEST_F(Values, TextMadeHereReadsAfreshAfterAppending) {
+  EXPECT_EQ(run.text("PlinthTestReadAfterAppend"), "one|one two|one two");
+}
+
 TEST_F(Values, StylesSurviveBothWays) {
   fmhost::Evaluation styled = run.session().evaluate("PlinthTestStyled");
   ASSERT_EQ(styled.error, 0);
@@ -220,6 +224,14 @@ TEST_F(Values, TimestampsUseTheDefaultZoneAndKeepTheSecond) {
                      {"PlinthTestMillisIn(\"\\\"\\\"\"; \"GMT+2\")", "0"},
                      {"PlinthTestMillisIn(\"Timestamp(Date(1;1;1970);Time(0;0;0))\"; \"GMT+2\")", "-7200000"},
                      {"PlinthTestMillisIn(\"Timestamp(Date(1;1;1970);Time(0;0;1))\"; \"UTC\")", "1000"},
+                 });
+  // Only a value with no date reads as null; the instant 0 is a date like any other.
+  expectAll(run, {
+                     {"PlinthTestDateIn(\"\\\"\\\"\"; \"UTC\")", "null null"},
+                     {"PlinthTestDateIn(\"\\\"text\\\"\"; \"UTC\")", "null null"},
+                     {"PlinthTestDateIn(\"Timestamp(Date(1;1;1970);Time(0;0;0))\"; \"UTC\")", "0 0"},
+                     {"PlinthTestDateIn(\"Timestamp(Date(1;1;1970);Time(2;0;0))\"; \"GMT+2\")", "0 0"},
+                     {"PlinthTestDateIn(\"Timestamp(Date(1;1;1970);Time(0;0;1))\"; \"UTC\")", "1000 1000"},
                  });
   const std::string stamp = "Timestamp(Date(3;14;2021);Time(13;45;59))";
   fmhost::Evaluation echoed = run.session().evaluate("PlinthTestTimestampEcho(" + stamp + ")");

@@ -234,6 +234,37 @@ public abstract class ValueFunctions extends KivroPlugin {
         }
     }
 
+    /**
+     * A calculation's value through the date and the timestamp parameter converters, read in
+     * the given time zone: each as milliseconds since 1970, or null.
+     */
+    @com.kivro.plinth.FMFunction(prototype = "expression ; zone")
+    public FMText PlinthTestDateIn(String expression, String zone) throws FMException {
+        FMData value = getContext().evaluateExpression(expression);
+        TimeZone previous = TimeZone.getDefault();
+        TimeZone.setDefault(TimeZone.getTimeZone(zone));
+        try {
+            Object date = FMType.converterForClass(Date.class).convertData(value, Date.class, getContext());
+            Object stamp = FMType.converterForClass(java.sql.Timestamp.class).convertData(value,
+                    java.sql.Timestamp.class, getContext());
+            return new FMText(millis(date) + " " + millis(stamp));
+        } finally {
+            TimeZone.setDefault(previous);
+        }
+    }
+
+    private static String millis(Object date) {
+        return date == null ? "null" : String.valueOf(((Date) date).getTime());
+    }
+
+    /** A text made here, read, extended and read again: "first|second|text form". */
+    public FMText PlinthTestReadAfterAppend() throws IOException {
+        FMText text = new FMText(new StringReader("one"));
+        String first = text.getAsString();
+        text.appendText(new FMText(" two"));
+        return new FMText(first + "|" + text.getAsString() + "|" + text);
+    }
+
     /** Stores a timestamp argument while the default locale is the given one; answers the stored text. */
     @com.kivro.plinth.FMFunction(prototype = "timestamp ; locale")
     public FMText PlinthTestTimestampIn(Date value, String locale) {

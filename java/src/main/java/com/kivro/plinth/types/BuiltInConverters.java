@@ -55,8 +55,8 @@ final class BuiltInConverters {
                 accepting(type -> type == Reader.class || type == FMTextReader.class,
                         (raw, type) -> new FMTextReader(raw.getFMText())),
                 accepting(type -> type == Date.class, (raw, type) -> {
-                    long millis = raw.getDateTimeValue();
-                    return millis == 0 ? null : new Date(millis);
+                    long seconds = raw.fileMakerSeconds();
+                    return seconds == 0 ? null : new Date(FMData.millisFromFileMakerSeconds(seconds));
                 }),
                 accepting(type -> Date.class.isAssignableFrom(type), BuiltInConverters::dateSubtype),
                 accepting(type -> type == FMBinary.class || type == FMBinaryInterface.class
@@ -169,11 +169,16 @@ final class BuiltInConverters {
         }
     }
 
+    /**
+     * Only a value with no date reads as null: the instant 0 (1 January 1970 00:00:00 UTC) is
+     * a date like any other.
+     */
     private static Object dateSubtype(FMData raw, Class<?> type) {
-        long millis = raw.getDateTimeValue();
-        if (millis == 0) {
+        long seconds = raw.fileMakerSeconds();
+        if (seconds == 0) {
             return null;
         }
+        long millis = FMData.millisFromFileMakerSeconds(seconds);
         try {
             Constructor<?> constructor = type.getConstructor(long.class);
             return constructor.newInstance(millis);

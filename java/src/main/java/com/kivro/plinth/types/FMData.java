@@ -66,8 +66,16 @@ public class FMData {
 
     /** The value as milliseconds since 1970, or 0 when it holds no date. */
     public long getDateTimeValue() {
+        return millisFromFileMakerSeconds(fileMakerSeconds());
+    }
+
+    /**
+     * FileMaker's own count of seconds since its epoch; 0 when the value holds no date. Unlike
+     * the milliseconds, it tells no date apart from 1 January 1970 00:00:00 UTC.
+     */
+    long fileMakerSeconds() {
         checkThread();
-        return millisFromFileMakerSeconds(_getDateTimeValue(cDataToken));
+        return _getDateTimeValue(cDataToken);
     }
 
     /**

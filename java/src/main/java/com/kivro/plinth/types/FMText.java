@@ -18,9 +18,12 @@ public class FMText extends FMType {
     private long cToken;
     private FMData fmData;
     private final String stringValue;
+    /** Whether this text is the text of a FileMaker data value, rather than one made here. */
+    private final boolean readFromData;
 
     public FMText(String text) {
         this.stringValue = text == null ? "" : text;
+        this.readFromData = false;
     }
 
     /** With {@code convertLineBreaks} every line break becomes FileMaker's carriage return. */
@@ -34,6 +37,7 @@ public class FMText extends FMType {
             throw new IllegalArgumentException("You cannot supply a null reader");
         }
         this.stringValue = null;
+        this.readFromData = false;
         log.fine("Started reading");
         try (reader) {
             cToken = _createEmptyText();
@@ -54,6 +58,7 @@ public class FMText extends FMType {
         this.cToken = cToken;
         this.fmData = fmData;
         this.stringValue = null;
+        this.readFromData = fmData != null;
     }
 
     /** The FileMaker text object, made now if this text has none yet. */
@@ -77,18 +82,23 @@ public class FMText extends FMType {
         }
     }
 
+    /**
+     * A text made here is written into a data value of its own to be read; it is written
+     * afresh on every reading, since appending may have changed it since the last one.
+     */
     @Override
     public String getAsString() {
-        if (fmData != null) {
+        if (readFromData) {
             return fmData.getStringData();
         }
         if (cToken == 0) {
             return stringValue;
         }
-        FMData holder = new FMData();
-        _writeToData(cToken, holder.getCToken());
-        fmData = holder;
-        return holder.getStringData();
+        if (fmData == null) {
+            fmData = new FMData();
+        }
+        _writeToData(cToken, fmData.getCToken());
+        return fmData.getStringData();
     }
 
     /** A text made from a string answers from the string: no FileMaker object just to count. */
