@@ -21,6 +21,7 @@ jlong Java_com_kivro_plinth_types_FMData__1getLongData(JNIEnv *, jobject, jlong)
 jdouble Java_com_kivro_plinth_types_FMData__1getDoubleData(JNIEnv *, jobject, jlong);
 void Java_com_kivro_plinth_types_FMData__1setDateValue(JNIEnv *, jobject, jlong, jint, jint, jint, jint, jint, jint);
 jlong Java_com_kivro_plinth_types_FMData__1getDateTimeValue(JNIEnv *, jobject, jlong);
+jlong Java_com_kivro_plinth_types_FMData__1getDateValue(JNIEnv *, jobject, jlong);
 void Java_com_kivro_plinth_types_FMData__1setTimeValue(JNIEnv *, jobject, jlong, jlong);
 jlong Java_com_kivro_plinth_types_FMData__1getTimeValue(JNIEnv *, jobject, jlong);
 jlong Java_com_kivro_plinth_types_FMData__1getFMText(JNIEnv *, jobject, jlong);

@@ -87,8 +87,12 @@ TEST_F(ValueNatives, TimestampsCountSecondsFromFileMakersEpochAndEmptyIsZero) {
   // 14 March 2021 is day 737863 when 1 January of year 1 is day 1.
   EXPECT_EQ(Java_com_kivro_plinth_types_FMData__1getDateTimeValue(env, nullptr, data),
             737863LL * 86400 + 13 * 3600 + 45 * 60 + 59);
+  // The seconds through a FileMaker number keep only its 32-bit reading.
+  EXPECT_EQ(Java_com_kivro_plinth_types_FMData__1getDateValue(env, nullptr, data), INT32_MAX);
   Java_com_kivro_plinth_types_FMData__1setDateValue(env, nullptr, data, 1, 1, 1, 0, 0, 0);
   EXPECT_EQ(Java_com_kivro_plinth_types_FMData__1getDateTimeValue(env, nullptr, data), 86400);
+  Java_com_kivro_plinth_types_FMData__1setDateValue(env, nullptr, data, 1, 1, 1, 0, 0, 7);
+  EXPECT_EQ(Java_com_kivro_plinth_types_FMData__1getDateValue(env, nullptr, data), 86407);
 
   Java_com_kivro_plinth_types_FMData__1setTimeValue(env, nullptr, data, 49559);
   EXPECT_EQ(Java_com_kivro_plinth_types_FMData__1getNativeType(env, nullptr, data), kDTTime);
