@@ -127,6 +127,35 @@ class ValueConversionTest {
         assertEquals(asFloat, new FMNumber((float) value).getAsString());
     }
 
+    @ParameterizedTest
+    @CsvSource({
+        // Values for which the platform's own text has a digit too many.
+        "1.0E23, 100000000000000000000000",
+        "2.82879384806159E17, 282879384806159000",
+        "-8.41E21, -8410000000000000000000",
+        "0.30000000000000004, 0.30000000000000004",
+        "0.1, 0.1",
+    })
+    void doublesAreWrittenWithTheFewestDigitsThatReadBack(double value, String expected) {
+        assertEquals(expected, new FMNumber(value).getAsString());
+    }
+
+    @Test
+    void everyDoubleReadsBackFromItsText() {
+        java.util.Random random = new java.util.Random(7);
+        for (int i = 0; i < 20_000; i++) {
+            double value = Double.longBitsToDouble(random.nextLong());
+            if (Double.isNaN(value) || Double.isInfinite(value)) {
+                continue;
+            }
+            String text = new FMNumber(value).getAsString();
+            assertEquals(value, Double.parseDouble(text), text);
+            BigDecimal written = new BigDecimal(text).stripTrailingZeros();
+            BigDecimal platform = new BigDecimal(Double.toString(value)).stripTrailingZeros();
+            assertTrue(written.precision() <= platform.precision(), text + " against " + Double.toString(value));
+        }
+    }
+
     @Test
     void decimalsAreWrittenWithoutAnExponentAndKeepTheirScale() {
         assertEquals("1000", new FMNumber(new BigDecimal("1E+3")).getAsString());

@@ -1,6 +1,8 @@
 package com.kivro.plinth.types;
 
 import java.math.BigDecimal;
+import java.math.MathContext;
+import java.math.RoundingMode;
 
 /** A number result; FileMaker receives its text form, which it reads back as the same number. */
 public class FMNumber extends FMType {
@@ -33,8 +35,9 @@ public class FMNumber extends FMType {
 
     /**
      * The number's text without an exponent: 1.5E10 is written "15000000000", which any reader
-     * of FileMaker text takes as the same number. Floating-point values keep the shortest
-     * digits that read back as the same value.
+     * of FileMaker text takes as the same number. Doubles keep the fewest digits that read back
+     * as the same double; FileMaker keeps every digit it is given, so a digit more would change
+     * the number it stores (1.0E23 would become 99999999999999990000000).
      */
     @Override
     public String getAsString() {
@@ -43,13 +46,40 @@ public class FMNumber extends FMType {
             if (Double.isNaN(number) || Double.isInfinite(number)) {
                 return value.toString();
             }
-            String shortest = value instanceof Float ? Float.toString(value.floatValue()) : Double.toString(number);
-            return shortest.indexOf('E') < 0 ? shortest : new BigDecimal(shortest).stripTrailingZeros().toPlainString();
+            if (value instanceof Float) {
+                String text = Float.toString(value.floatValue());
+                return text.indexOf('E') < 0 ? text : new BigDecimal(text).stripTrailingZeros().toPlainString();
+            }
+            String text = Double.toString(number);
+            BigDecimal shortest = fewestDigits(number);
+            if (text.indexOf('E') < 0 && new BigDecimal(text).compareTo(shortest) == 0) {
+                return text;
+            }
+            return shortest.stripTrailingZeros().toPlainString();
         }
         if (value instanceof BigDecimal) {
             return ((BigDecimal) value).toPlainString();
         }
         return value == null ? null : value.toString();
+    }
+
+    /**
+     * The decimal with the fewest significant digits that reads back as the double. The
+     * nearest one of each length is tried first; the ones just below and above also count,
+     * since the double's neighbours need not lie equally far on both sides.
+     */
+    static BigDecimal fewestDigits(double number) {
+        BigDecimal exact = new BigDecimal(number);
+        for (int digits = 1; digits < 17; digits++) {
+            for (RoundingMode mode : new RoundingMode[] {RoundingMode.HALF_EVEN, RoundingMode.FLOOR,
+                RoundingMode.CEILING}) {
+                BigDecimal candidate = exact.round(new MathContext(digits, mode));
+                if (candidate.doubleValue() == number) {
+                    return candidate;
+                }
+            }
+        }
+        return exact.round(new MathContext(17, RoundingMode.HALF_EVEN));
     }
 
     @Override
