@@ -81,6 +81,7 @@ TEST_F(Values, EachNativeTypeReachesTextDateDataAndValueParameters) {
                      {"PlinthTestType(Date(3;14;2021))", "FMText:3/14/2021"},
                      {"PlinthTestMap(\"\")", "EmptyMap:{}"},
                      {"PlinthTestMap(\"a=1¶b: two¶# note¶c 3\")", "Properties:{a=1, b=two, c=3}"},
+                     {"PlinthTestMap(\"# note\")", "Properties:{}"},
                      {"PlinthTestFile(\"\")", "null"},
                      {"PlinthTestFile(\"filewin:/tmp/x.txt\")", "File:/tmp/x.txt"},
                  });

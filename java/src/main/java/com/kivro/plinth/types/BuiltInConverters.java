@@ -216,10 +216,14 @@ final class BuiltInConverters {
 
     /**
      * Options as a properties text. It is read as characters, so values beyond Latin-1 keep
-     * their characters. An empty argument gives an empty map.
+     * their characters. Only an empty argument gives the empty, unmodifiable map; any other
+     * text gives a properties map, even one that holds only comments.
      */
     @SuppressWarnings("unchecked")
     private static Object map(FMData raw, Class<?> type) {
+        if (raw.isEmpty() && type.isInstance(Collections.emptyMap())) {
+            return Collections.emptyMap();
+        }
         Properties properties = new Properties();
         if (!raw.isEmpty()) {
             try {
@@ -227,9 +231,6 @@ final class BuiltInConverters {
             } catch (IOException e) {
                 throw new UncheckedIOException(e);
             }
-        }
-        if (properties.isEmpty() && type.isInstance(Collections.emptyMap())) {
-            return Collections.emptyMap();
         }
         if (type.isInstance(properties)) {
             return properties;
