@@ -55,6 +55,10 @@ public class FMText extends FMType {
     }
 
     FMText(long cToken, FMData fmData) {
+        if (cToken == 0 && fmData != null) {
+            // Without a text object every later read would reach FileMaker with a null text.
+            throw new IllegalStateException("FileMaker gave no text for this value; it may be too large to retrieve");
+        }
         this.cToken = cToken;
         this.fmData = fmData;
         this.stringValue = null;
