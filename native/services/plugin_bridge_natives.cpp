@@ -7,6 +7,8 @@
 #include "vm_startup.h"
 #include "window_state.h"
 
+#include <vector>
+
 namespace services {
 namespace {
 
@@ -45,9 +47,12 @@ FMError FM_CALL functionCallback(int16_t functionId, const FMExprEnv *environmen
 
   const uint32_t count = FM_DataVect_Size(arguments);
   jlongArray handles = env->NewLongArray(static_cast<jsize>(count));
-  for (uint32_t i = 0; handles != nullptr && i < count; ++i) {
-    jlong handle = toHandle(FM_DataVect_At(arguments, i));
-    env->SetLongArrayRegion(handles, static_cast<jsize>(i), 1, &handle);
+  if (handles != nullptr && count > 0) {
+    std::vector<jlong> argumentHandles(count);
+    for (uint32_t i = 0; i < count; ++i) {
+      argumentHandles[i] = toHandle(FM_DataVect_At(arguments, i));
+    }
+    env->SetLongArrayRegion(handles, 0, static_cast<jsize>(count), argumentHandles.data());
     clearAndLogPendingException(env);
   }
   jshort answer = env->CallShortMethod(bridge, g_doFunction, static_cast<jshort>(functionId), handles,
@@ -74,14 +79,10 @@ PLINTH_NATIVE void JNICALL Java_com_kivro_plinth_PluginBridge__1registerFunction
     JNIEnv *env, jobject, jstring pluginId, jshort functionId, jstring name, jstring prototype,
     jint minArgs, jint maxArgs, jint flags) {
   FMQuadChar *id = pluginIdCode(env, pluginId);
-  FMText *nameText = FM_Text_Constructor1();
-  assignString(env, nameText, name);
-  FMText *prototypeText = FM_Text_Constructor1();
-  assignString(env, prototypeText, prototype);
-  FM_ExprEnv_RegisterExternalFunction(id, functionId, nameText, prototypeText, minArgs, maxArgs,
+  ScopedText nameText(env, name);
+  ScopedText prototypeText(env, prototype);
+  FM_ExprEnv_RegisterExternalFunction(id, functionId, nameText.get(), prototypeText.get(), minArgs, maxArgs,
                                       static_cast<uint32_t>(flags), &functionCallback);
-  FM_Text_Delete(prototypeText);
-  FM_Text_Delete(nameText);
   FM_QuadChar_Delete(id);
 }
 

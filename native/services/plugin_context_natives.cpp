@@ -9,8 +9,21 @@ namespace {
 FMData *g_expressionResult = nullptr; // listed: lives until _clearMemory
 FMData *g_sqlResult = nullptr;        // not listed: lives until the next query
 
-FMCurrentEnvProc currentEnvCallback(jlong address) {
-  return reinterpret_cast<FMCurrentEnvProc>(static_cast<intptr_t>(address));
+// Runs `action` on the environment FileMaker gave the call or, when there is
+// none, on a fresh one the current-environment callback fills.
+template <typename Action>
+FMError inEnvironment(jlong environment, jlong envCallback, jboolean noEnvironment, Action action) {
+  if (!noEnvironment) {
+    return action(fromHandle<const FMExprEnv>(environment));
+  }
+  FMExprEnv *ownEnvironment = FM_ExprEnv_Constructor1(0);
+  auto fill = reinterpret_cast<FMCurrentEnvProc>(static_cast<intptr_t>(envCallback));
+  FMError error = fill != nullptr ? fill(ownEnvironment) : FMError{-1};
+  if (error == 0) {
+    error = action(ownEnvironment);
+  }
+  FM_ExprEnv_Delete(ownEnvironment);
+  return error;
 }
 
 } // namespace
@@ -23,19 +36,9 @@ PLINTH_NATIVE jshort JNICALL Java_com_kivro_plinth_PluginContext__1evaluateExpre
   ScopedText text(env, expression);
   g_expressionResult = FM_Data_Constructor1();
   nativeObjects().data.push_back(g_expressionResult);
-  FMExprEnv *ownEnvironment = FM_ExprEnv_Constructor1(0);
-  FMError error = 0;
-  if (noEnvironment) {
-    FMCurrentEnvProc fill = currentEnvCallback(envCallback);
-    error = fill != nullptr ? fill(ownEnvironment) : FMError{-1};
-    if (error == 0) {
-      error = FM_ExprEnv_Evaluate(ownEnvironment, text.get(), g_expressionResult);
-    }
-  } else {
-    error = FM_ExprEnv_Evaluate(fromHandle<const FMExprEnv>(environment), text.get(), g_expressionResult);
-  }
-  FM_ExprEnv_Delete(ownEnvironment);
-  return error;
+  return inEnvironment(environment, envCallback, noEnvironment, [&](const FMExprEnv *target) {
+    return FM_ExprEnv_Evaluate(target, text.get(), g_expressionResult);
+  });
 }
 
 PLINTH_NATIVE jlong JNICALL Java_com_kivro_plinth_PluginContext__1getExpressionResult(JNIEnv *, jobject) {
@@ -48,23 +51,11 @@ PLINTH_NATIVE jshort JNICALL Java_com_kivro_plinth_PluginContext__1executeSql(
   ScopedText text(env, query);
   if (g_sqlResult != nullptr) {
     FM_Data_Delete(g_sqlResult);
-    g_sqlResult = nullptr;
   }
   g_sqlResult = FM_Data_Constructor1();
-  FMError error = 0;
-  if (noEnvironment) {
-    FMExprEnv *ownEnvironment = FM_ExprEnv_Constructor1(0);
-    FMCurrentEnvProc fill = currentEnvCallback(envCallback);
-    error = fill != nullptr ? fill(ownEnvironment) : FMError{-1};
-    if (error == 0) {
-      error = FM_ExprEnv_ExecuteSQL(ownEnvironment, text.get(), g_sqlResult, columnSeparator, rowSeparator);
-    }
-    FM_ExprEnv_Delete(ownEnvironment);
-  } else {
-    error = FM_ExprEnv_ExecuteSQL(fromHandle<const FMExprEnv>(environment), text.get(), g_sqlResult,
-                                  columnSeparator, rowSeparator);
-  }
-  return error;
+  return inEnvironment(environment, envCallback, noEnvironment, [&](const FMExprEnv *target) {
+    return FM_ExprEnv_ExecuteSQL(target, text.get(), g_sqlResult, columnSeparator, rowSeparator);
+  });
 }
 
 PLINTH_NATIVE jlong JNICALL Java_com_kivro_plinth_PluginContext__1getSqlResult(JNIEnv *, jclass) {
