@@ -51,7 +51,7 @@ PLINTH_NATIVE jstring JNICALL Java_com_kivro_plinth_types_FMBinary__1getTypeForI
 PLINTH_NATIVE void JNICALL Java_com_kivro_plinth_types_FMBinary__1getData(JNIEnv *env, jobject, jlong handle,
                                                                          jint index, jint offset, jint count,
                                                                          jbyteArray destination) {
-  if (!services::rangeInArray(env, destination, 0, count)) {
+  if (!rangeInArray(env, destination, 0, count)) {
     return;
   }
   jbyte *elements = env->GetByteArrayElements(destination, nullptr);
@@ -66,7 +66,7 @@ PLINTH_NATIVE void JNICALL Java_com_kivro_plinth_types_FMBinary__1getData(JNIEnv
 PLINTH_NATIVE void JNICALL Java_com_kivro_plinth_types_FMBinary__1addStream(JNIEnv *env, jobject, jlong handle,
                                                                            jstring type, jint count,
                                                                            jbyteArray source) {
-  if (!services::rangeInArray(env, source, 0, count)) {
+  if (!rangeInArray(env, source, 0, count)) {
     return;
   }
   jbyte *elements = env->GetByteArrayElements(source, nullptr);
@@ -75,7 +75,7 @@ PLINTH_NATIVE void JNICALL Java_com_kivro_plinth_types_FMBinary__1addStream(JNIE
   }
   FMQuadChar *code = typeCode(env, type);
   FM_BinaryData_Add(binary(handle), code, static_cast<uint32_t>(count), elements);
-  env->ReleaseByteArrayElements(source, elements, 0);
+  env->ReleaseByteArrayElements(source, elements, JNI_ABORT); // only read: nothing to copy back
   clearAndLogPendingException(env);
   FM_QuadChar_Delete(code);
 }

@@ -109,9 +109,10 @@ PLINTH_NATIVE jlong JNICALL Java_com_kivro_plinth_types_FMData__1getDateTimeValu
   if (FM_Data_IsEmpty(value)) {
     return 0;
   }
-  int64_t seconds = static_cast<int64_t>(FM_DateTime_GetDaysSinceEpoch(FM_Data_GetAsTimeStamp(value))) * 86400;
+  const FMDateTime *stamp = FM_Data_GetAsTimeStamp(value);
+  int64_t seconds = static_cast<int64_t>(FM_DateTime_GetDaysSinceEpoch(stamp)) * 86400;
   ScopedNumber sinceMidnight;
-  FM_DateTime_GetSecsSinceMidnight(FM_Data_GetAsTimeStamp(value), sinceMidnight.number);
+  FM_DateTime_GetSecsSinceMidnight(stamp, sinceMidnight.number);
   return seconds + static_cast<int64_t>(FM_FixPt_AsLong(sinceMidnight.number));
 }
 

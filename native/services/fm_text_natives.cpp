@@ -36,7 +36,7 @@ PLINTH_NATIVE jlong JNICALL Java_com_kivro_plinth_types_FMText__1createEmptyText
 PLINTH_NATIVE void JNICALL Java_com_kivro_plinth_types_FMText__1appendCharArray(JNIEnv *env, jobject, jlong handle,
                                                                                jcharArray chars, jint offset,
                                                                                jint count) {
-  if (!services::rangeInArray(env, chars, offset, count)) {
+  if (!rangeInArray(env, chars, offset, count)) {
     return;
   }
   jchar *elements = env->GetCharArrayElements(chars, nullptr);
@@ -47,7 +47,7 @@ PLINTH_NATIVE void JNICALL Java_com_kivro_plinth_types_FMText__1appendCharArray(
   FM_Text_AssignUnicodeWithLength(piece, reinterpret_cast<const FMUniChar *>(elements + offset),
                                   static_cast<uint32_t>(count));
   FM_Text_AppendText(text(handle), piece, 0, kRestOfText);
-  env->ReleaseCharArrayElements(chars, elements, 0);
+  env->ReleaseCharArrayElements(chars, elements, JNI_ABORT); // only read: nothing to copy back
   FM_Text_Delete(piece);
 }
 
@@ -90,7 +90,7 @@ PLINTH_NATIVE jlong JNICALL Java_com_kivro_plinth_types_FMText__1getTextLength(J
 PLINTH_NATIVE void JNICALL Java_com_kivro_plinth_types_FMText__1getCharArray(JNIEnv *env, jobject, jlong handle,
                                                                             jlong position, jcharArray chars,
                                                                             jint offset, jint count) {
-  if (!services::rangeInArray(env, chars, offset, count)) {
+  if (!rangeInArray(env, chars, offset, count)) {
     return;
   }
   jchar *elements = env->GetCharArrayElements(chars, nullptr);

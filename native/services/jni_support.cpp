@@ -30,12 +30,10 @@ uint32_t quadCharCode(JNIEnv *env, jstring string) {
     return code;
   }
   for (int i = 0; i < 4; ++i) {
-    unsigned char byte = chars[i] == '\0' ? 0 : static_cast<unsigned char>(chars[i]);
+    const auto byte = static_cast<unsigned char>(chars[i]);
     code = (code << 8) | byte;
-    if (chars[i] == '\0') {
-      for (int rest = i + 1; rest < 4; ++rest) {
-        code <<= 8;
-      }
+    if (byte == 0) {
+      code <<= 8 * (3 - i); // a shorter string ends in zero bytes
       break;
     }
   }
@@ -57,25 +55,24 @@ NativeObjectLists &nativeObjects() {
   return lists;
 }
 
+namespace {
+
+template <typename T> void deleteFromLast(std::vector<T *> &objects, void (*destroy)(T *)) {
+  while (!objects.empty()) {
+    destroy(objects.back());
+    objects.pop_back();
+  }
+}
+
+} // namespace
+
 void clearNativeObjects() {
   NativeObjectLists &lists = nativeObjects();
   // Each list from its last element to its first, in this order of lists.
-  while (!lists.texts.empty()) {
-    FM_Text_Delete(lists.texts.back());
-    lists.texts.pop_back();
-  }
-  while (!lists.binaries.empty()) {
-    FM_BinaryData_Delete(lists.binaries.back());
-    lists.binaries.pop_back();
-  }
-  while (!lists.data.empty()) {
-    FM_Data_Delete(lists.data.back());
-    lists.data.pop_back();
-  }
-  while (!lists.styles.empty()) {
-    FM_CharacterStyle_Delete(lists.styles.back());
-    lists.styles.pop_back();
-  }
+  deleteFromLast(lists.texts, FM_Text_Delete);
+  deleteFromLast(lists.binaries, FM_BinaryData_Delete);
+  deleteFromLast(lists.data, FM_Data_Delete);
+  deleteFromLast(lists.styles, FM_CharacterStyle_Delete);
 }
 
 } // namespace services
