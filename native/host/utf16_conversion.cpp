@@ -55,14 +55,16 @@ Decoded decode(std::string_view text, size_t at) {
   return {Utf16Error::None, codePoint, length};
 }
 
-void appendUnits(std::u16string &out, char32_t codePoint) {
+// The code point's UTF-16 units (one, or a surrogate pair); answers how many.
+size_t encodeUnits(char32_t codePoint, char16_t units[2]) {
   if (codePoint > 0xFFFF) {
     char32_t offset = codePoint - 0x10000;
-    out += static_cast<char16_t>(0xD800 + (offset >> 10));
-    out += static_cast<char16_t>(0xDC00 + (offset & 0x3FF));
-  } else {
-    out += static_cast<char16_t>(codePoint);
+    units[0] = static_cast<char16_t>(0xD800 + (offset >> 10));
+    units[1] = static_cast<char16_t>(0xDC00 + (offset & 0x3FF));
+    return 2;
   }
+  units[0] = static_cast<char16_t>(codePoint);
+  return 1;
 }
 
 } // namespace
@@ -77,7 +79,8 @@ std::u16string toUtf16(std::string_view text) {
       ++at;
       continue;
     }
-    appendUnits(out, sequence.codePoint);
+    char16_t units[2];
+    out.append(units, encodeUnits(sequence.codePoint, units));
     at += sequence.length;
   }
   return out;
@@ -108,17 +111,14 @@ Utf16Error convertToUtf16(std::string_view text, FMUniChar *buffer, size_t capac
       error = sequence.error;
       break;
     }
-    size_t units = sequence.codePoint > 0xFFFF ? 2 : 1;
-    if (written + units > room) {
+    char16_t units[2];
+    const size_t count = encodeUnits(sequence.codePoint, units);
+    if (written + count > room) {
       error = Utf16Error::TargetExhausted;
       break;
     }
-    if (units == 2) {
-      char32_t offset = sequence.codePoint - 0x10000;
-      buffer[written++] = static_cast<FMUniChar>(0xD800 + (offset >> 10));
-      buffer[written++] = static_cast<FMUniChar>(0xDC00 + (offset & 0x3FF));
-    } else {
-      buffer[written++] = static_cast<FMUniChar>(sequence.codePoint);
+    for (size_t i = 0; i < count; ++i) {
+      buffer[written++] = static_cast<FMUniChar>(units[i]);
     }
     at += sequence.length;
   }

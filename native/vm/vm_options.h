@@ -13,9 +13,6 @@ struct MarkerFiles {
   bool profile = false;
   bool headless = false;
   std::optional<std::string> memorySize; // first line of "memorysize", when readable
-  // The profiler's agent library can be loaded. A VM asked for an agent it
-  // cannot load ends the whole process, so without it no VM is created.
-  bool profilerAgentFound = true;
 };
 
 struct VmOption {

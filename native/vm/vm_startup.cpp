@@ -59,9 +59,10 @@ void createVM() {
   if (auto folder = markerFolder()) {
     markers = readMarkerFiles(*folder);
   }
-  if (markers.profile) {
-    markers.profilerAgentFound = platform::agentLibraryAvailable("yjpagent", vm.libDirectory);
-  }
+  // A VM asked for an agent it cannot load ends the whole process, so without
+  // the profiler's agent library no VM is created.
+  const bool profilerAgentMissing =
+      markers.profile && !platform::agentLibraryAvailable("yjpagent", vm.libDirectory);
   if (markers.headless) {
     host.headless = true;
   }
@@ -83,7 +84,7 @@ void createVM() {
 
   jint result = JNI_ERR;
   auto create = reinterpret_cast<CreateJavaVM>(platform::findSymbol(vm.runtimeLibrary, "JNI_CreateJavaVM"));
-  if (markers.profile && !markers.profilerAgentFound) {
+  if (profilerAgentMissing) {
     // The VM would refuse the agent by ending the process: refuse here instead.
     host::log("Profiler agent yjpagent not found in %s\n", vm.libDirectory.c_str());
   } else if (create == nullptr) {
