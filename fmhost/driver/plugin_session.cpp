@@ -98,14 +98,14 @@ FMError FM_CALL PluginSession::startScript(const FMText *fileName, const FMText 
   PluginSession *session = activeSession;
   if (session == nullptr) return 3; // no file to run a script in
   return guarded<FMError>(-1, [&]() -> FMError {
-  ScriptCall call;
-  call.fileName = fileName == nullptr ? "" : impl(fileName)->toUtf8();
-  call.scriptName = scriptName == nullptr ? "" : impl(scriptName)->toUtf8();
-  call.control = control;
-  call.hasParameter = parameter != nullptr;
-  if (parameter != nullptr) call.parameter = impl(parameter)->asText().toUtf8();
-  session->scriptCalls_.push_back(std::move(call));
-  return 0;
+    ScriptCall call;
+    call.fileName = fileName == nullptr ? "" : impl(fileName)->toUtf8();
+    call.scriptName = scriptName == nullptr ? "" : impl(scriptName)->toUtf8();
+    call.control = control;
+    call.hasParameter = parameter != nullptr;
+    if (parameter != nullptr) call.parameter = impl(parameter)->asText().toUtf8();
+    session->scriptCalls_.push_back(std::move(call));
+    return 0;
   });
 }
 
