@@ -11,7 +11,6 @@ import java.lang.reflect.Field;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.Set;
-import java.util.concurrent.atomic.AtomicInteger;
 import java.util.jar.JarFile;
 import java.util.logging.Level;
 import java.util.logging.Logger;
@@ -378,7 +377,7 @@ public class PluginBridge {
     public short doFunction(short functionID, long[] parameterTokens, long resultHolderCToken, boolean unsafeCalls,
             long cStartScript, long cCurrentEnv) {
         long start = System.currentTimeMillis();
-        AtomicInteger resultCode = new AtomicInteger(0);
+        int resultCode = 0;
         PluginFunction function = null;
         try {
             function = registry.lookup(functionID);
@@ -403,7 +402,7 @@ public class PluginBridge {
             log.log(Level.FINER, "Created new PluginContext {0}", context);
             pushContext(context);
             try {
-                runFunction(function, context, args, resultCode);
+                runFunction(function, context, args);
                 writeResult(context, function, host.wrapData(resultHolderCToken, thread));
                 maybeShowErrorDialog(context);
             } finally {
@@ -412,15 +411,17 @@ public class PluginBridge {
             countCall();
         } catch (FMException e) {
             log.log(Level.SEVERE, "FMException: " + e, e);
-            resultCode.set(e.getErrorCode());
+            resultCode = e.getErrorCode();
         } catch (ThreadDeath death) {
             log.severe("Received ThreadDeath: " + death);
             throw death;
         } catch (Throwable t) {
             log.log(Level.SEVERE, "Throwable: " + t, t);
-            resultCode.set(-1);
+            resultCode = -1;
         } finally {
-            log.fine("finished doFunction: " + (function == null ? functionID : function.getName()));
+            if (log.isLoggable(Level.FINE)) {
+                log.fine("finished doFunction: " + (function == null ? functionID : function.getName()));
+            }
             synchronized (currentContextStack) {
                 if (currentContextStack.isEmpty()) {
                     host.clearMemory();
@@ -430,7 +431,7 @@ public class PluginBridge {
         if (log.isLoggable(Level.FINE)) {
             log.fine("Plugin function completed in " + (System.currentTimeMillis() - start) + " milliseconds");
         }
-        return (short) resultCode.get();
+        return (short) resultCode;
     }
 
     private void logCallStart(PluginFunction function, long[] parameterTokens) {
@@ -450,31 +451,38 @@ public class PluginBridge {
         }
     }
 
-    private void runFunction(PluginFunction function, PluginContext context, Object[] args, AtomicInteger resultCode)
-            throws Exception {
+    private void runFunction(PluginFunction function, PluginContext context, Object[] args) {
         boolean gui = function.isGuiFunction() && !GraphicsEnvironment.isHeadless();
         Runnable task = () -> {
-            log.config("=== Executing plugin function " + function.getName() + " on thread "
-                    + Thread.currentThread().getName() + " ===");
+            if (log.isLoggable(Level.CONFIG)) {
+                log.config("=== Executing plugin function " + function.getName() + " on thread "
+                        + Thread.currentThread().getName() + " ===");
+            }
             Thread.currentThread().setContextClassLoader(PluginBridge.class.getClassLoader());
             thePlugin.invokeFunctionNoErrors(function, context, args);
-            log.log(Level.FINE, "Invocation of {0} successful on thread {1}",
-                    new Object[] {function.getName(), Thread.currentThread().getName()});
-            resultCode.set(0);
+            if (log.isLoggable(Level.FINE)) {
+                log.log(Level.FINE, "Invocation of {0} successful on thread {1}",
+                        new Object[] {function.getName(), Thread.currentThread().getName()});
+            }
         };
         // The window only matters to a GUI task; asking for it costs a native call.
         runTask(task, gui, gui ? host.threadWindowReference() : 0);
     }
 
+    /** The log lines are built only when they are kept: a text result's text would be read for them. */
     private static void writeResult(PluginContext context, PluginFunction function, FMData resultHolder) {
         FMType result = context.getFunctionResult();
-        String threadName = Thread.currentThread().getName();
+        boolean fine = log.isLoggable(Level.FINE);
         if (result == null) {
-            log.fine("Function result was null in main thread " + threadName + " for " + function
-                    + "; replacing with empty string");
+            if (fine) {
+                log.fine("Function result was null in main thread " + Thread.currentThread().getName() + " for "
+                        + function + "; replacing with empty string");
+            }
             result = new FMText("");
         }
-        log.fine("Result in main thread " + threadName + ": " + result);
+        if (fine) {
+            log.fine("Result in main thread " + Thread.currentThread().getName() + ": " + result);
+        }
         result.writeToData(resultHolder);
     }
 
