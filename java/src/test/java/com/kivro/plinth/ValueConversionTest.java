@@ -141,6 +141,12 @@ class ValueConversionTest {
     }
 
     @Test
+    void theSmallestDoublesAreWrittenWithTheFewestDigitsToo() {
+        // Below the normal range a double holds fewer digits, so a shorter text than the platform's reads back.
+        assertEquals(new BigDecimal("5E-324").toPlainString(), new FMNumber(Double.MIN_VALUE).getAsString());
+    }
+
+    @Test
     void everyDoubleReadsBackFromItsText() {
         java.util.Random random = new java.util.Random(7);
         for (int i = 0; i < 20_000; i++) {

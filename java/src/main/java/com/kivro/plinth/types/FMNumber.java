@@ -6,6 +6,8 @@ import java.math.RoundingMode;
 
 /** A number result; FileMaker receives its text form, which it reads back as the same number. */
 public class FMNumber extends FMType {
+    /** Normal doubles tell apart any two decimals of up to this many significant digits. */
+    private static final int SURE_DIGITS = 15;
     private final Number value;
 
     public FMNumber(Number value) {
@@ -51,6 +53,10 @@ public class FMNumber extends FMType {
                 return text.indexOf('E') < 0 ? text : new BigDecimal(text).stripTrailingZeros().toPlainString();
             }
             String text = Double.toString(number);
+            if (significantDigits(text) <= SURE_DIGITS && Math.abs(number) >= Double.MIN_NORMAL) {
+                // No other decimal this short reads back as the same double: the text is the shortest.
+                return text.indexOf('E') < 0 ? text : new BigDecimal(text).stripTrailingZeros().toPlainString();
+            }
             BigDecimal shortest = fewestDigits(number);
             if (text.indexOf('E') < 0 && new BigDecimal(text).compareTo(shortest) == 0) {
                 return text;
@@ -61,6 +67,24 @@ public class FMNumber extends FMType {
             return ((BigDecimal) value).toPlainString();
         }
         return value == null ? null : value.toString();
+    }
+
+    /**
+     * The digits of a number's text, counted from the first non-zero one to the exponent;
+     * trailing zeros count too, which can only send a text the long way.
+     */
+    private static int significantDigits(String text) {
+        int count = 0;
+        for (int i = 0; i < text.length(); i++) {
+            char c = text.charAt(i);
+            if (c == 'E') {
+                break;
+            }
+            if (c >= '1' && c <= '9' || c == '0' && count > 0) {
+                count++;
+            }
+        }
+        return count;
     }
 
     /**
