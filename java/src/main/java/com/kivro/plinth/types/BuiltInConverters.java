@@ -45,7 +45,7 @@ final class BuiltInConverters {
                 number(short.class, Short.class, raw -> (short) (long) raw),
                 accepting(type -> type == BigInteger.class, (raw, type) -> {
                     long value = wideInteger(raw);
-                    return value == 0 && emptyText(raw) ? null : new BigInteger(Long.toString(value));
+                    return value == 0 && emptyText(raw) ? null : BigInteger.valueOf(value);
                 }),
                 number(byte.class, Byte.class, raw -> (byte) (long) raw),
                 accepting(BuiltInConverters::isOtherNumber, BuiltInConverters::otherNumber),
