@@ -30,29 +30,25 @@ final class ChangeCounter {
             }
             nextHunk++;
             if (hunk.isPureDeletion()) {
-                addAll(oldItems.subList(hunk.line0, hunk.line0 + hunk.deleted), ChangeKind.DELETED);
+                addAll(hunk.deletedFrom(oldItems), ChangeKind.DELETED);
                 current = null;
             } else if (hunk.isPureInsertion()) {
-                addAll(inserted(newItems, hunk), ChangeKind.ADDED);
-                i = hunk.line1 + hunk.inserted - 1;
+                addAll(hunk.insertedFrom(newItems), ChangeKind.ADDED);
+                i = hunk.lastInserted();
             } else if (!lineLevel) {
-                addAll(inserted(newItems, hunk), ChangeKind.MODIFIED);
-                i = hunk.line1 + hunk.inserted - 1;
+                addAll(hunk.insertedFrom(newItems), ChangeKind.MODIFIED);
+                i = hunk.lastInserted();
             } else {
-                List<String> oldWords = TextSplitter.wordsEndingLines(oldItems.subList(hunk.line0, hunk.line0 + hunk.deleted));
-                List<String> newWords = TextSplitter.wordsEndingLines(inserted(newItems, hunk));
-                i = hunk.line1 + hunk.inserted - 1;
+                List<String> oldWords = TextSplitter.wordsEndingLines(hunk.deletedFrom(oldItems));
+                List<String> newWords = TextSplitter.wordsEndingLines(hunk.insertedFrom(newItems));
+                i = hunk.lastInserted();
                 new ChangeCounter(report).count(oldWords, newWords, SequenceDiff.diff(oldWords, newWords), false);
             }
         }
         if (nextHunk < hunks.size()) {
             Hunk last = hunks.get(nextHunk);
-            addAll(oldItems.subList(last.line0, last.line0 + last.deleted), ChangeKind.DELETED);
+            addAll(last.deletedFrom(oldItems), ChangeKind.DELETED);
         }
-    }
-
-    private static List<String> inserted(List<String> newItems, Hunk hunk) {
-        return newItems.subList(hunk.line1, hunk.line1 + hunk.inserted);
     }
 
     private void addAll(List<String> items, ChangeKind kind) {

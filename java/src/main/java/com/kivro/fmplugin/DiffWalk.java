@@ -41,25 +41,25 @@ final class DiffWalk {
             if (hunk == null) {
                 out.appendPlain(pending + newItems.get(i));
             } else if (hunk.isPureDeletion()) {
-                pending = appendAll(deleted(oldItems, hunk), ChangeKind.DELETED, pending, separator);
+                pending = appendAll(hunk.deletedFrom(oldItems), ChangeKind.DELETED, pending, separator);
                 pending = TextSplitter.isMarker(newItems.get(i)) ? "" : separator;
                 out.appendPlain(pending + newItems.get(i));
             } else if (hunk.isPureInsertion()) {
-                appendAll(inserted(newItems, hunk), ChangeKind.ADDED, pending, separator);
-                i = lastInserted(hunk);
+                appendAll(hunk.insertedFrom(newItems), ChangeKind.ADDED, pending, separator);
+                i = hunk.lastInserted();
             } else if (!lineLevel) {
-                List<String> words = inserted(newItems, hunk);
+                List<String> words = hunk.insertedFrom(newItems);
                 if (verbose || allBlank(words)) {
-                    pending = appendAll(deleted(oldItems, hunk), ChangeKind.DELETED, pending, separator);
+                    pending = appendAll(hunk.deletedFrom(oldItems), ChangeKind.DELETED, pending, separator);
                     appendAll(words, ChangeKind.ADDED, pending, separator);
                 } else {
                     appendAll(words, ChangeKind.MODIFIED, pending, separator);
                 }
-                i = lastInserted(hunk);
+                i = hunk.lastInserted();
             } else {
-                List<String> oldWords = TextSplitter.wordsBetweenLines(deleted(oldItems, hunk));
-                List<String> newWords = TextSplitter.wordsBetweenLines(inserted(newItems, hunk));
-                i = lastInserted(hunk);
+                List<String> oldWords = TextSplitter.wordsBetweenLines(hunk.deletedFrom(oldItems));
+                List<String> newWords = TextSplitter.wordsBetweenLines(hunk.insertedFrom(newItems));
+                i = hunk.lastInserted();
                 out.appendPlain(pending);
                 walk(oldWords, newWords, SequenceDiff.diff(oldWords, newWords), WORD_SEPARATOR);
             }
@@ -75,7 +75,7 @@ final class DiffWalk {
             if (!newItems.isEmpty() && TextSplitter.isMarker(newItems.get(newItems.size() - 1))) {
                 pending = "";
             }
-            appendAll(deleted(oldItems, hunks.get(nextHunk)), ChangeKind.DELETED, pending, separator);
+            appendAll(hunks.get(nextHunk).deletedFrom(oldItems), ChangeKind.DELETED, pending, separator);
         }
     }
 
@@ -86,18 +86,6 @@ final class DiffWalk {
             pending = TextSplitter.isMarker(item) ? "" : separator;
         }
         return pending;
-    }
-
-    private static List<String> deleted(List<String> oldItems, Hunk hunk) {
-        return oldItems.subList(hunk.line0, hunk.line0 + hunk.deleted);
-    }
-
-    private static List<String> inserted(List<String> newItems, Hunk hunk) {
-        return newItems.subList(hunk.line1, hunk.line1 + hunk.inserted);
-    }
-
-    private static int lastInserted(Hunk hunk) {
-        return hunk.line1 + hunk.inserted - 1;
     }
 
     private static boolean allBlank(List<String> words) {

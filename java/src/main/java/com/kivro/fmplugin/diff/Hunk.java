@@ -1,5 +1,7 @@
 package com.kivro.fmplugin.diff;
 
+import java.util.List;
+
 /**
  * One entry of an edit script: at {@code line0} of the old sequence {@code deleted} items go,
  * and at {@code line1} of the new sequence {@code inserted} items come. Both counts non-zero
@@ -24,6 +26,21 @@ public final class Hunk {
 
     public boolean isPureInsertion() {
         return deleted == 0;
+    }
+
+    /** The items of the old sequence this hunk removes. */
+    public <T> List<T> deletedFrom(List<T> before) {
+        return before.subList(line0, line0 + deleted);
+    }
+
+    /** The items of the new sequence this hunk brings in. */
+    public <T> List<T> insertedFrom(List<T> after) {
+        return after.subList(line1, line1 + inserted);
+    }
+
+    /** The index in the new sequence of the last item this hunk brings in. */
+    public int lastInserted() {
+        return line1 + inserted - 1;
     }
 
     @Override
