@@ -17,14 +17,7 @@ import java.util.logging.Logger;
 public class DiffPlugin {
     private static final Logger log = Logger.getLogger(DiffPlugin.class.getName());
 
-    private final Map<ChangeKind, KindDisplay> displays = new EnumMap<>(ChangeKind.class);
-    private boolean verbose;
-
-    public DiffPlugin() {
-        displays.put(ChangeKind.ADDED, new KindDisplay(0, 200, 0, null));
-        displays.put(ChangeKind.DELETED, new KindDisplay(200, 0, 0, "strikethrough"));
-        displays.put(ChangeKind.MODIFIED, new KindDisplay(0, 0, 200, null));
-    }
+    private final Map<ChangeKind, KindDisplay> displays = KindDisplay.defaults();
 
     /** A {@code styles} of "-1" hides added text from later comparisons. */
     public FMNumber diffStyleAddedText(int red, int green, int blue, String styles, String open, String close) {
@@ -48,7 +41,7 @@ public class DiffPlugin {
      * the style of their kind. Null (an empty result) when both texts are missing.
      */
     public FMText differencesBetween(String someText, String otherText, String[] options) {
-        verbose = VerboseOption.isOn(options);
+        boolean verbose = VerboseOption.isOn(options);
         if (someText == null && otherText == null) {
             return null;
         }
@@ -94,10 +87,6 @@ public class DiffPlugin {
             new ChangeCounter(report).countLines(oldLines, newLines, hunks);
         }
         return report;
-    }
-
-    boolean isVerbose() {
-        return verbose;
     }
 
     /**

@@ -1,5 +1,8 @@
 package com.kivro.fmplugin;
 
+import java.util.EnumMap;
+import java.util.Map;
+
 /**
  * How one kind of change is shown: a colour (none hides the kind), face names, and texts put
  * before and after every segment of that kind.
@@ -16,6 +19,15 @@ final class KindDisplay {
     KindDisplay(int red, int green, int blue, String styles) {
         this.color = new int[] {red, green, blue};
         this.styles = styles;
+    }
+
+    /** Added text green, deleted text red and struck through, modified text blue. */
+    static Map<ChangeKind, KindDisplay> defaults() {
+        Map<ChangeKind, KindDisplay> displays = new EnumMap<>(ChangeKind.class);
+        displays.put(ChangeKind.ADDED, new KindDisplay(0, 200, 0, null));
+        displays.put(ChangeKind.DELETED, new KindDisplay(200, 0, 0, "strikethrough"));
+        displays.put(ChangeKind.MODIFIED, new KindDisplay(0, 0, 200, null));
+        return displays;
     }
 
     void set(int red, int green, int blue, String styles, String open, String close) {

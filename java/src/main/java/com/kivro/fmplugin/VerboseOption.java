@@ -1,7 +1,6 @@
 package com.kivro.fmplugin;
 
 import com.kivro.plinth.PluginUtils;
-import java.util.Locale;
 
 /**
  * Reads the comparison's verbose setting: the option verbose=... in any letter case, or, in
@@ -17,7 +16,6 @@ final class VerboseOption {
         // The properties also hold every key lower-cased, so Verbose=true is found as verbose.
         String value = PluginUtils.backwardsCompatibleProperty(PluginUtils.convertKeyValuesToMap(options), options,
                 KEY, 0);
-        return value != null
-                && (value.equals("verbose") || value.equals("1") || value.toLowerCase(Locale.ROOT).equals("true"));
+        return value != null && (value.equals("verbose") || PluginUtils.booleanForString(value));
     }
 }

@@ -3,7 +3,6 @@ package com.kivro.fmplugin;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 
 import com.kivro.fmplugin.diff.SequenceDiff;
-import java.util.EnumMap;
 import java.util.List;
 import java.util.Map;
 import org.junit.jupiter.api.Test;
@@ -13,10 +12,7 @@ import org.junit.jupiter.api.Test;
  * {+added+} and <~modified~>, and line breaks as "|".
  */
 class DiffWalkTest {
-    private final Map<ChangeKind, KindDisplay> displays = new EnumMap<>(Map.of(
-            ChangeKind.ADDED, new KindDisplay(0, 200, 0, null),
-            ChangeKind.DELETED, new KindDisplay(200, 0, 0, "strikethrough"),
-            ChangeKind.MODIFIED, new KindDisplay(0, 0, 200, null)));
+    private final Map<ChangeKind, KindDisplay> displays = KindDisplay.defaults();
 
     private String walk(String before, String after, boolean verbose) {
         SegmentBuffer out = new SegmentBuffer(displays);

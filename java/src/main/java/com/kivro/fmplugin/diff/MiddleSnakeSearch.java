@@ -25,10 +25,6 @@ final class MiddleSnakeSearch {
     private int middleX;
     private int middleY;
 
-    MiddleSnakeSearch(UnmatchedItems.Kept x, UnmatchedItems.Kept y, ChangeFlags changedX, ChangeFlags changedY) {
-        this(x, y, changedX, changedY, Integer.MAX_VALUE);
-    }
-
     MiddleSnakeSearch(UnmatchedItems.Kept x, UnmatchedItems.Kept y, ChangeFlags changedX, ChangeFlags changedY,
             int costLimit) {
         this.costLimit = costLimit;
