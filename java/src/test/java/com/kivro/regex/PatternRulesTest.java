@@ -95,29 +95,34 @@ class PatternRulesTest {
         assertEquals(3, replaced.replacements.get(1)[1]);
     }
 
+    /** The styling values of option texts, read the way the functions read them. */
+    private static HighlightValues take(String... texts) throws FeedbackException {
+        return HighlightValues.take(PluginUtils.convertKeyValuesToCaseInsensitiveMap(texts, false), texts);
+    }
+
     @Test
     void stylingValuesComeFromOptionsOrOlderPositions() throws Exception {
         String[] named = {"colorRGB=16711680", "Size=14"};
-        HighlightValues values = HighlightValues.take(PluginUtils.convertKeyValuesToCaseInsensitiveMap(named, false), named);
+        HighlightValues values = take(named);
         assertEquals(0xFF0000, values.color);
         assertEquals(14, values.size);
         assertNull(values.styles);
 
         String[] positional = {"33554687", "bold", "9"};
-        values = HighlightValues.take(PluginUtils.convertKeyValuesToCaseInsensitiveMap(positional, false), positional);
+        values = take(positional);
         assertEquals(0x0000FF, values.color, "bits above the colour are ignored");
         assertEquals("bold", values.styles);
         assertEquals(9, values.size);
 
         // An empty text keeps its position without giving a value.
         String[] skipped = {"", "italic"};
-        values = HighlightValues.take(PluginUtils.convertKeyValuesToCaseInsensitiveMap(skipped, false), skipped);
+        values = take(skipped);
         assertNull(values.color);
         assertEquals("italic", values.styles);
 
         // Another option present: positions are not read.
         String[] mixed = {"flags=multiline", "bold"};
-        values = HighlightValues.take(PluginUtils.convertKeyValuesToCaseInsensitiveMap(mixed, false), mixed);
+        values = take(mixed);
         assertNull(values.styles);
 
     }
@@ -140,17 +145,14 @@ class PatternRulesTest {
         };
         for (String[] c : cases) {
             String[] texts = {c[0]};
-            FeedbackException failure = assertThrows(FeedbackException.class,
-                    () -> HighlightValues.take(PluginUtils.convertKeyValuesToCaseInsensitiveMap(texts, false), texts));
+            FeedbackException failure = assertThrows(FeedbackException.class, () -> take(texts));
             assertEquals(c[1], failure.getMessage());
         }
         String[] positional = {"blue", "bold", "12"};
         assertEquals("Invalid colorRGB 'blue': " + colours, assertThrows(FeedbackException.class,
-                () -> HighlightValues.take(PluginUtils.convertKeyValuesToCaseInsensitiveMap(positional, false),
-                        positional)).getMessage());
+                () -> take(positional)).getMessage());
         String[] edges = {"size=65535", "colorRGB=-1"};
-        HighlightValues values = HighlightValues.take(PluginUtils.convertKeyValuesToCaseInsensitiveMap(edges, false),
-                edges);
+        HighlightValues values = take(edges);
         assertEquals(65535, values.size);
         assertEquals(0xFFFFFF, values.color, "only the low 24 bits count");
     }
