@@ -45,7 +45,7 @@ final class ContextStack {
                     + Thread.currentThread());
             return;
         }
-        if (popped.getWhichFunction() != null) {
+        if (popped.getWhichFunction() != null && log.isLoggable(Level.FINE)) {
             log.fine("Popped context for function " + popped.getWhichFunction());
         }
     }
