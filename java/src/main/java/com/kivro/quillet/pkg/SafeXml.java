@@ -1,0 +1,84 @@
+package com.kivro.quillet.pkg;
+
+import java.io.File;
+import java.io.IOException;
+import java.io.InputStream;
+import java.io.OutputStream;
+import javax.xml.XMLConstants;
+import javax.xml.parsers.DocumentBuilder;
+import javax.xml.parsers.DocumentBuilderFactory;
+import javax.xml.parsers.ParserConfigurationException;
+import javax.xml.transform.OutputKeys;
+import javax.xml.transform.Transformer;
+import javax.xml.transform.TransformerException;
+import javax.xml.transform.TransformerFactory;
+import javax.xml.transform.dom.DOMSource;
+import javax.xml.transform.stream.StreamResult;
+import org.w3c.dom.Document;
+import org.w3c.dom.Node;
+import org.xml.sax.InputSource;
+import org.xml.sax.SAXException;
+
+/**
+ * Every XML parse of a document, an archive part or a user's text goes through here. External
+ * entities and external DTDs are never fetched (a DOCTYPE naming a local file must not pull that
+ * file into a result), and the JDK's limits on entity expansion stay on, so a billion-laughs
+ * document fails with the parser's message instead of filling the heap.
+ */
+public final class SafeXml {
+    private SafeXml() {
+    }
+
+    public static DocumentBuilder newBuilder(boolean namespaceAware) {
+        DocumentBuilderFactory factory = DocumentBuilderFactory.newInstance();
+        factory.setNamespaceAware(namespaceAware);
+        factory.setValidating(false);
+        factory.setXIncludeAware(false);
+        try {
+            factory.setFeature(XMLConstants.FEATURE_SECURE_PROCESSING, true);
+            factory.setFeature("http://xml.org/sax/features/external-general-entities", false);
+            factory.setFeature("http://xml.org/sax/features/external-parameter-entities", false);
+            factory.setFeature("http://apache.org/xml/features/nonvalidating/load-external-dtd", false);
+            factory.setAttribute(XMLConstants.ACCESS_EXTERNAL_DTD, "");
+            factory.setAttribute(XMLConstants.ACCESS_EXTERNAL_SCHEMA, "");
+            DocumentBuilder builder = factory.newDocumentBuilder();
+            // Anything that still asks for an external resource gets nothing.
+            builder.setEntityResolver((publicId, systemId) -> new InputSource(new java.io.StringReader("")));
+            builder.setErrorHandler(null);
+            return builder;
+        } catch (ParserConfigurationException e) {
+            throw new IllegalStateException("The XML parser cannot be configured safely: " + e.getMessage(), e);
+        }
+    }
+
+    public static Document parse(InputStream in, boolean namespaceAware) throws SAXException, IOException {
+        return newBuilder(namespaceAware).parse(in);
+    }
+
+    public static Document parse(File file, boolean namespaceAware) throws SAXException, IOException {
+        return newBuilder(namespaceAware).parse(file);
+    }
+
+    /** A serialiser that fetches nothing either. */
+    public static Transformer newTransformer() {
+        try {
+            TransformerFactory factory = TransformerFactory.newInstance();
+            factory.setFeature(XMLConstants.FEATURE_SECURE_PROCESSING, true);
+            factory.setAttribute(XMLConstants.ACCESS_EXTERNAL_DTD, "");
+            factory.setAttribute(XMLConstants.ACCESS_EXTERNAL_STYLESHEET, "");
+            return factory.newTransformer();
+        } catch (javax.xml.transform.TransformerConfigurationException e) {
+            throw new IllegalStateException("The XML serialiser cannot be configured safely: " + e.getMessage(), e);
+        }
+    }
+
+    /** Writes a tree as UTF-8 with an XML declaration, standalone as Office parts have it. */
+    public static void write(Node node, OutputStream out) throws TransformerException {
+        Transformer transformer = newTransformer();
+        transformer.setOutputProperty(OutputKeys.ENCODING, "UTF-8");
+        if (node instanceof Document) {
+            ((Document) node).setXmlStandalone(true);
+        }
+        transformer.transform(new DOMSource(node), new StreamResult(out));
+    }
+}
