@@ -33,29 +33,10 @@ public final class ModelFactory {
      */
     public static QuilletModel modelForInput(InputStreamInfo input, Properties properties,
             boolean readUnknownAsText) throws Exception {
-        Kind kind = kindByType(input.getContentType());
-        boolean readUnknown = readUnknownAsText;
-        String name = input.getName() == null ? null : input.getName().toLowerCase(Locale.ROOT);
-        if (kind == null && name != null) {
-            if (name.endsWith(".xls")) {
-                InputStream stream = input.getStream();
-                if (stream != null) {
-                    if (!stream.markSupported()) {
-                        stream = new BufferedInputStream(stream, SNIFF_BUFFER);
-                        input = input.withStream(stream);
-                    }
-                    kind = startsWithZipEntry(stream) ? Kind.SPREADSHEET : Kind.READ_ONLY;
-                } else {
-                    kind = Kind.READ_ONLY;
-                }
-                readUnknown = kind == Kind.READ_ONLY || readUnknown;
-            } else {
-                kind = kindByName(name);
-            }
-        }
-        if (kind == null) {
-            kind = Kind.READ_ONLY;
-        }
+        Choice choice = choose(input, readUnknownAsText);
+        input = choice.input;
+        Kind kind = choice.kind;
+        boolean readUnknown = choice.readUnknown;
         QuilletModel model;
         try {
             model = newModel(kind, properties, readUnknown);
@@ -75,6 +56,42 @@ public final class ModelFactory {
             throw e;
         }
         return model;
+    }
+
+    /** The kind, the input to give it (a sniffed stream may have been wrapped) and the read-only rule. */
+    static final class Choice {
+        final Kind kind;
+        final InputStreamInfo input;
+        final boolean readUnknown;
+
+        Choice(Kind kind, InputStreamInfo input, boolean readUnknown) {
+            this.kind = kind;
+            this.input = input;
+            this.readUnknown = readUnknown;
+        }
+    }
+
+    static Choice choose(InputStreamInfo input, boolean readUnknownAsText) throws IOException {
+        Kind kind = kindByType(input.getContentType());
+        String name = input.getName() == null ? null : input.getName().toLowerCase(Locale.ROOT);
+        if (kind != null || name == null) {
+            return new Choice(kind == null ? Kind.READ_ONLY : kind, input, readUnknownAsText);
+        }
+        if (!name.endsWith(".xls")) {
+            Kind byName = kindByName(name);
+            return new Choice(byName == null ? Kind.READ_ONLY : byName, input, readUnknownAsText);
+        }
+        InputStream stream = input.getStream();
+        if (stream == null) {
+            return new Choice(Kind.READ_ONLY, input, true);
+        }
+        if (!stream.markSupported()) {
+            stream = new BufferedInputStream(stream, SNIFF_BUFFER);
+            input = input.withStream(stream);
+        }
+        // An Office XML workbook under the old extension is a spreadsheet; a true old one is read-only.
+        return startsWithZipEntry(stream) ? new Choice(Kind.SPREADSHEET, input, readUnknownAsText)
+                : new Choice(Kind.READ_ONLY, input, true);
     }
 
     static Kind kindByType(String contentType) {

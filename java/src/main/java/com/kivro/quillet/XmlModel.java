@@ -56,7 +56,8 @@ public class XmlModel implements QuilletModel {
     /**
      * One node gives its last child's value; several give one entry each (white-space text nodes
      * left out): a node's own value, or for an element its children's texts joined by line feeds.
-     * An element without children, and no node at all, give no value.
+     * An element without children, and no node at all, give no value; a selected text or comment
+     * node gives its own text.
      */
     @Override
     public Object readValue(String expression) throws FeedbackException {
@@ -65,8 +66,10 @@ public class XmlModel implements QuilletModel {
             return null;
         }
         if (nodes.getLength() == 1) {
-            Node last = nodes.item(0).getLastChild();
-            return last == null ? null : last.getNodeValue();
+            // A text, comment or attribute node without children is its own value.
+            Node node = nodes.item(0);
+            Node last = node.getLastChild();
+            return last != null ? last.getNodeValue() : node instanceof Element ? null : node.getNodeValue();
         }
         List<String> values = new ArrayList<>();
         for (int i = 0; i < nodes.getLength(); i++) {
