@@ -63,4 +63,8 @@ std::string localTimeText();
 // Whether a C stream has a usable file descriptor (a console or a file).
 bool streamHasDescriptor(FILE *stream);
 
+// ---- machine ----
+// Bytes of physical memory, or 0 when the system does not say.
+uint64_t physicalMemoryBytes();
+
 } // namespace platform

@@ -265,4 +265,13 @@ bool streamHasDescriptor(FILE *stream) {
   return descriptor >= 0 && ::fcntl(descriptor, F_GETFD) != -1;
 }
 
+uint64_t physicalMemoryBytes() {
+  long pages = sysconf(_SC_PHYS_PAGES);
+  long pageSize = sysconf(_SC_PAGE_SIZE);
+  if (pages <= 0 || pageSize <= 0) {
+    return 0;
+  }
+  return static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize);
+}
+
 } // namespace platform

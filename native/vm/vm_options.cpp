@@ -3,6 +3,7 @@
 #include "log.h"
 #include "platform.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace vm {
@@ -53,6 +54,16 @@ MarkerFiles readMarkerFiles(const std::string &folder) {
   return markers;
 }
 
+int defaultHeapMegabytes(uint64_t physicalBytes, size_t pointerBytes) {
+  constexpr int kSmallHeap = 96;
+  constexpr uint64_t kLargestDefault = 1024;
+  if (pointerBytes < 8) {
+    return kSmallHeap;
+  }
+  const uint64_t quarter = physicalBytes / 4 / (1024 * 1024);
+  return static_cast<int>(std::max<uint64_t>(kSmallHeap, std::min(quarter, kLargestDefault)));
+}
+
 std::vector<VmOption> buildVmOptions(const MarkerFiles &markers, bool headless, int debuggerPort,
                                      const std::string &libDirectory, int runtimeMajorVersion) {
   const std::string sep(1, platform::kPathSeparator);
@@ -74,7 +85,8 @@ std::vector<VmOption> buildVmOptions(const MarkerFiles &markers, bool headless, 
     host::log("Enabling headless mode\n");
     options.push_back({"-Djava.awt.headless=true"});
   }
-  options.push_back({"-Xmx96m"});
+  options.push_back(
+      {"-Xmx" + std::to_string(defaultHeapMegabytes(platform::physicalMemoryBytes(), sizeof(void *))) + "m"});
   if (markers.memorySize && !markers.memorySize->empty()) {
     std::string heap = "-Xmx" + *markers.memorySize + "m";
     host::log("Found custom memory file, %s\n", heap.c_str());

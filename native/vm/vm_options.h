@@ -2,6 +2,8 @@
 // maker's machine-wide data folder.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +27,11 @@ MarkerFiles readMarkerFiles(const std::string &folder);
 
 // The maker's folder in the machine-wide application data folder, or nothing.
 std::optional<std::string> markerFolder();
+
+// The heap a VM gets unless the "memorysize" marker says otherwise: 96 MB where
+// addresses are 32-bit; on a 64-bit host a quarter of physical memory, at most
+// 1 GB and never less than 96 MB (also when the memory size is unknown).
+int defaultHeapMegabytes(uint64_t physicalBytes, size_t pointerBytes);
 
 // Builds the list and logs the lines that go with the options it adds.
 // The default heap size comes before a configured one, so the configured one

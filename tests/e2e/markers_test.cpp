@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <unistd.h>
 #include <regex>
 
 using namespace e2e;
@@ -26,6 +29,12 @@ std::vector<std::string> options(const std::vector<std::string> &log) {
   return result;
 }
 
+// This machine's default heap: a quarter of its memory, at most 1 GB.
+std::string defaultHeap() {
+  const uint64_t quarterMb = static_cast<uint64_t>(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGE_SIZE) / 4 / (1024 * 1024);
+  return "-Xmx" + std::to_string(std::clamp<uint64_t>(quarterMb, 96, 1024)) + "m";
+}
+
 std::string bootClassPath() {
   const char *home = std::getenv("JAVA_HOME");
   std::string lib = std::string(home != nullptr ? home : "/usr/lib/jvm/default-java") + "/lib";
@@ -41,7 +50,7 @@ TEST(Markers, DebugAloneOnFileMakerPro) {
   EXPECT_TRUE(contains(log, "Enabling Java debugger on port 4410"));
   EXPECT_EQ(options(log), (std::vector<std::string>{"-Xdebug",
                                                     "-Xrunjdwp:transport=dt_socket,address=4410,server=y,suspend=n",
-                                                    "-Xmx96m", "-Djava.class.path=noclasspath", "vfprintf",
+                                                    defaultHeap(), "-Djava.class.path=noclasspath", "vfprintf",
                                                     bootClassPath()}));
   run.session().shutdown();
 }
@@ -74,6 +83,19 @@ TEST(Markers, ProfilerSwitchesTheDebuggerOffAndAMissingAgentRefusesInitWithoutEn
   EXPECT_EQ(fmhost::HostState::instance().messageBoxes().size(), 1u);
 }
 
+TEST(Markers, ADefaultStartGetsAQuarterOfMemoryUpTo1Gb) {
+  if (static_cast<uint64_t>(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGE_SIZE) < (4ull << 30)) {
+    GTEST_SKIP() << "the 1 GB bound shows only with 4 GB of memory or more";
+  }
+  PluginRun run(testPlugin());
+  ASSERT_EQ(run.session().init(1), 51);
+  EXPECT_TRUE(contains(options(run.log()), "-Xmx1024m"));
+  const long maxMemory = std::stol(run.text("PlinthTestMaxMemory"));
+  EXPECT_GT(maxMemory, 900) << "a 96 MB heap fails on a few megabytes of text";
+  EXPECT_LE(maxMemory, 1024);
+  run.session().shutdown();
+}
+
 TEST(Markers, ConfiguredHeapSizeTakesEffect) {
   PluginRun run(testPlugin());
   writeFile(run.env().markerFolder() + "memorysize", "512\r\n");
@@ -82,7 +104,7 @@ TEST(Markers, ConfiguredHeapSizeTakesEffect) {
   EXPECT_TRUE(contains(log, "Found custom memory file, -Xmx512m"));
   std::vector<std::string> list = options(log);
   ASSERT_GE(list.size(), 2u);
-  EXPECT_EQ(list[0], "-Xmx96m");
+  EXPECT_EQ(list[0], defaultHeap());
   EXPECT_EQ(list[1], "-Xmx512m");
   EXPECT_GT(std::stol(run.text("PlinthTestMaxMemory")), 400);
   run.session().shutdown();

@@ -1,4 +1,5 @@
 #include "test_support.h"
+#include "platform.h"
 #include "vm_options.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,24 @@ std::vector<std::string> texts(const std::vector<vm::VmOption> &options) {
 }
 
 const std::string kBoot = "-Xbootclasspath/a:/j/lib/deploy.jar:/j/lib/plugin.jar:/j/lib/javaws.jar";
+// The default heap of this machine; its rule is checked on its own below.
+const std::string kHeap =
+    "-Xmx" + std::to_string(vm::defaultHeapMegabytes(platform::physicalMemoryBytes(), sizeof(void *))) + "m";
+
+TEST(VmOptions, DefaultHeapIsAQuarterOfMemoryUpTo1GbOn64BitAnd96MbOn32Bit) {
+  constexpr uint64_t kMb = 1024 * 1024;
+  struct Case {
+    uint64_t physical;
+    size_t pointerBytes;
+    int expected;
+  } cases[] = {
+      {24000 * kMb, 8, 1024}, {4096 * kMb, 8, 1024}, {2048 * kMb, 8, 512},
+      {256 * kMb, 8, 96},     {0, 8, 96},            {24000 * kMb, 4, 96},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(vm::defaultHeapMegabytes(c.physical, c.pointerBytes), c.expected) << c.physical << " " << c.pointerBytes;
+  }
+}
 
 TEST(VmOptions, DebugAloneOnDesktop) {
   IsolatedEnvironment env;
@@ -26,7 +45,7 @@ TEST(VmOptions, DebugAloneOnDesktop) {
   auto options = vm::buildVmOptions(markers, false, 4410, "/j/lib", 17);
   EXPECT_EQ(texts(options), (std::vector<std::string>{
                                 "-Xdebug", "-Xrunjdwp:transport=dt_socket,address=4410,server=y,suspend=n",
-                                "-Xmx96m", "-Djava.class.path=noclasspath", "vfprintf", kBoot}));
+                                kHeap, "-Djava.class.path=noclasspath", "vfprintf", kBoot}));
   EXPECT_TRUE(options[4].printHook);
   EXPECT_EQ(messages(readFile(env.profileLogFolder() + "miscellaneous.log")),
             std::vector<std::string>{"Enabling Java debugger on port 4410"});
@@ -50,7 +69,7 @@ TEST(VmOptions, ProfilerReplacesDebuggerAndConfiguredHeapComesAfterTheDefault) {
   markers.profile = true;
   markers.memorySize = "512";
   auto options = vm::buildVmOptions(markers, false, 4410, "/j/lib", 17);
-  EXPECT_EQ(texts(options), (std::vector<std::string>{"-agentlib:yjpagent", "-Xmx96m", "-Xmx512m",
+  EXPECT_EQ(texts(options), (std::vector<std::string>{"-agentlib:yjpagent", kHeap, "-Xmx512m",
                                                       "-Djava.class.path=noclasspath", "vfprintf", kBoot}));
 }
 
