@@ -173,6 +173,29 @@ TEST_F(Documents, LegacyOfficeFilesMadeByLibreOffice) {
   EXPECT_EQ(xls, "Item\tPrice\rTea\rCoffee\r");
 }
 
+TEST_F(Documents, DamagedLegacyFilesGiveTextOrAClearError) {
+  const std::string doc = readFile(std::string(FIXTURES_DIR) + "/legacy/letter.doc");
+  const std::string xls = readFile(std::string(FIXTURES_DIR) + "/legacy/prices.xls");
+  std::string flipped = doc;
+  for (size_t at : {size_t{600}, size_t{1100}, size_t{2050}, size_t{4097}}) {
+    flipped[at] = static_cast<char>(flipped[at] ^ 0x5A);
+  }
+  const std::string damaged[] = {fileWith("cut.doc", doc.substr(0, doc.size() / 2)),
+                                 fileWith("flipped.doc", flipped),
+                                 fileWith("cut.xls", xls.substr(0, 1000)),
+                                 fileWith("evil.pptx", testing_support::makeZip({{"../../escaped", "x"}}))};
+  for (const std::string &path : damaged) {
+    const std::string text = run.text("QuilletFileAsText(" + quoted(path) + ")");
+    if (text == "ERROR") {
+      EXPECT_FALSE(lastError().empty()) << path;
+    }
+  }
+  EXPECT_EQ(run.text("QuilletFileAsText(" + quoted(folder + "evil.pptx") + ")"), "ERROR");
+  EXPECT_EQ(lastError(), "The archive evil.pptx has an entry that would be unpacked outside its folder: ../../escaped");
+  EXPECT_FALSE(std::filesystem::exists("/escaped"));
+  EXPECT_EQ(run.text("QuilletVersion"), "1.31") << "the plug-in still answers";
+}
+
 TEST_F(Documents, KeywordsOfText) {
   struct Case {
     std::string text;
