@@ -1,0 +1,82 @@
+// Times a one-argument function (QuilletFileAsText, QuilletFileAsKeywords) on a
+// file path through the whole path (stand-in, native host, VM, bridge, the
+// document kinds, the result text), then runs a peer command in the same run
+// (POI's own extractor on the same file, see README) and prints both.
+//   extraction_benchmark PLUGIN FUNCTION FILE [CALLS [PEER COMMAND...]]
+#include "app/host_state.h"
+#include "driver/plugin_session.h"
+#include "objects/expression_env.h"
+#include "objects/handles.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: extraction_benchmark PLUGIN FUNCTION FILE [CALLS [PEER COMMAND...]]\n");
+    return 2;
+  }
+  const std::string functionName = argv[2], path = argv[3];
+  const int calls = argc > 4 ? std::atoi(argv[4]) : 5;
+  fmhost::PluginSession session(argv[1]);
+  if (session.init(1) != kCurrentExtnVersion) {
+    std::fprintf(stderr, "init failed\n");
+    return 1;
+  }
+  auto function = fmhost::HostState::instance().findFunction(functionName);
+  if (!function) {
+    std::fprintf(stderr, "%s is not registered\n", functionName.c_str());
+    return 1;
+  }
+  fmhost::Data argument;
+  argument.setText(fmhost::Text::fromUtf8(path));
+  fmhost::DataVector arguments;
+  arguments.items = {&argument};
+  fmhost::ExprEnv env;
+  env.bound = true;
+
+  std::vector<double> plugin;
+  size_t resultLength = 0;
+  for (int i = 0; i < calls + 2; ++i) {
+    fmhost::Data result;
+    auto start = Clock::now();
+    FMError error = function->callback(function->functionId, fmhost::handle(&env), fmhost::handle(&arguments),
+                                       fmhost::handle(&result));
+    double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (error != 0) {
+      std::fprintf(stderr, "call failed with %d\n", static_cast<int>(error));
+      return 1;
+    }
+    if (i >= 2) { // the first calls warm up the VM's compiler
+      plugin.push_back(ms);
+    }
+    resultLength = result.asText().size();
+  }
+  session.shutdown();
+  std::printf("%s through the plug-in: calls %d, median %.1f ms (result %zu characters)\n", functionName.c_str(),
+              calls, median(plugin), resultLength);
+  std::fflush(stdout);
+  if (argc > 5) {
+    std::string command;
+    for (int i = 5; i < argc; ++i) {
+      command += std::string(i == 5 ? "" : " ") + "'" + argv[i] + "'";
+    }
+    return std::system(command.c_str()) == 0 ? 0 : 1;
+  }
+  return 0;
+}
