@@ -101,6 +101,44 @@ class QuilletOpenDocumentTest {
         assertEquals(1, document.closes);
     }
 
+    @Test
+    void onlyTheExactOptionFlattensAndEverySaveDecidesAgain() throws Exception {
+        Quillet quillet = new Quillet();
+        FlatteningDocument document = new FlatteningDocument();
+        open(quillet, document);
+        java.io.File target = java.io.File.createTempFile("quillet-flatten", ".pdf");
+        try {
+            Object[][] cases = {
+                {new String[] {"flatten=true"}, true}, {new String[] {"x=1", "flatten=true"}, true},
+                {new String[] {"flatten=true "}, false}, {new String[] {"Flatten=true"}, false},
+                {new String[] {"flatten=1"}, false}, {null, false},
+            };
+            for (Object[] c : cases) {
+                assertEquals("file:" + target.getAbsolutePath(),
+                        quillet.QuilletDocSaveFile(target.getPath(), (String[]) c[0]).getAsString());
+                assertEquals(c[1], document.flatten, java.util.Arrays.toString((String[]) c[0]));
+                assertEquals("saved flatten=" + c[1], java.nio.file.Files.readString(target.toPath()));
+            }
+        } finally {
+            target.delete();
+        }
+    }
+
+    /** A document that records the flattening it is saved with. */
+    private static final class FlatteningDocument extends FakeDocumentBase implements FlattenOnSave {
+        boolean flatten;
+
+        @Override
+        public void setFlatten(boolean flatten) {
+            this.flatten = flatten;
+        }
+
+        @Override
+        public void writeToOutput(OutputStream out) throws IOException {
+            out.write(("saved flatten=" + flatten).getBytes(java.nio.charset.StandardCharsets.UTF_8));
+        }
+    }
+
     /** A text argument, as FileMaker passes a path. */
     private static FMData textArgument(String text) {
         return new FMData(0, Thread.currentThread()) {
@@ -123,7 +161,7 @@ class QuilletOpenDocumentTest {
         model.set(quillet, document);
     }
 
-    private static final class FakeDocument implements QuilletModel {
+    private static final class FakeDocument extends FakeDocumentBase {
         private final boolean failToClose;
         int closes;
 
@@ -142,6 +180,12 @@ class QuilletOpenDocumentTest {
         @Override
         public String toString() {
             return "report.docx";
+        }
+    }
+
+    private static class FakeDocumentBase implements QuilletModel {
+        @Override
+        public void close() throws IOException {
         }
 
         @Override
@@ -163,7 +207,7 @@ class QuilletOpenDocumentTest {
         }
 
         @Override
-        public void writeToOutput(OutputStream out) {
+        public void writeToOutput(OutputStream out) throws IOException {
         }
 
         @Override
