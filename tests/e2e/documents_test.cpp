@@ -144,6 +144,7 @@ TEST_F(Documents, TextOfFiles) {
   } cases[] = {
       {quoted(fileWith("note.txt", "one\ntwo\r\nthree")), "", "one\rtwo\rthree"},
       {quoted(fileWith("data.xyz", "raw bytes")), "", "raw bytes"},
+      {quoted(fileWith("zeros.xyz", std::string("ab\0cd", 5))), "", "abcd"},
       {quoted(folder + "data.xyz"), "; \"onlyKnownTypes=TRUE\"", ""},
       {quoted(fileWith("page.html", "<p>Fish</p>\n<p>chips</p>")), "", "Fishchips"},
       {quoted(fileWith("rtf.txt", "{\\rtf1\\ansi Hello\\par World}")), "", "Hello\rWorld"},

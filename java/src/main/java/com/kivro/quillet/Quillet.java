@@ -165,7 +165,8 @@ public class Quillet extends RegisterablePlugin {
                 PluginUtils.convertKeyValuesToCaseInsensitiveMap(options, true).get("onlyKnownTypes"));
         String text = Extraction.text(() -> input(fileOrContainer), onlyKnownTypes,
                 () -> describe(fileOrContainer));
-        return new FMText(text, true);
+        // FileMaker text ends at a NUL character; a binary file's zero bytes must not cut the rest off.
+        return new FMText(text.indexOf('\0') < 0 ? text : text.replace("\0", ""), true);
     }
 
     @FMFunction(prototype = "fileOrContainer")
