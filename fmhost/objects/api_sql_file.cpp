@@ -3,7 +3,7 @@
 #include "app/host_state.h"
 #include "calc/calc_error.h"
 #include "calc/sql_runner.h"
-#include "fm_library.h"
+#include "objects/api_sql.h"
 #include "objects/api_guard.h"
 #include "objects/error_codes.h"
 #include "objects/handles.h"

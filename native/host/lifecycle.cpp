@@ -86,7 +86,7 @@ intptr_t runInit(FMCallBlock &block) {
   log(" *** INIT for %s_%s at %s, headless mode %d, appTypeShort %d\n", orNull(host.metadata.name),
       host.appTypeName.c_str(), time.c_str(), host.headless ? 1 : 0, static_cast<int>(block.param1));
 
-  log("FileMaker's SQL entry: %s\n", fm::sqlEntryName(fm::sqlEntry()));
+  fm::sqlEntry(); // FileMaker's library is loaded by now: settle which SQL entry it has
   vm::locateJavaRuntime();
   host.vmError.reset(); // the runtime's own text stays in the log only
   vm::VmEntry entry = vm::findOrCreateVM();

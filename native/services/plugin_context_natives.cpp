@@ -2,6 +2,7 @@
 // FileMaker by hosted code.
 #include "host_state.h"
 #include "jni_support.h"
+#include "log.h"
 
 namespace services {
 namespace {
@@ -51,6 +52,11 @@ PLINTH_NATIVE jlong JNICALL Java_com_kivro_plinth_PluginContext__1getExpressionR
 PLINTH_NATIVE jshort JNICALL Java_com_kivro_plinth_PluginContext__1executeSql(
     JNIEnv *env, jclass, jstring query, jchar columnSeparator, jchar rowSeparator, jlong environment,
     jlong envCallback, jboolean noEnvironment) {
+  static const bool entryLogged = [] {
+    host::log("SQL runs through %s\n", fm::sqlEntryName(fm::sqlEntry()));
+    return true;
+  }();
+  (void)entryLogged;
   NativeCalls fm(env);
   ScopedText text(env, fm, query);
   fm.dataDelete(g_sqlResult);
