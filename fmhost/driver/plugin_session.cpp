@@ -2,7 +2,9 @@
 
 #include <atomic>
 
+#include "calc/evaluator.h"
 #include "objects/api_guard.h"
+#include "objects/error_codes.h"
 #include "objects/handles.h"
 #include "objects/utf.h"
 
@@ -91,9 +93,10 @@ Evaluation PluginSession::evaluate(const std::string &expression) {
   env.bound = true;
   Evaluation evaluation;
   const Text source = Text::fromUtf8(expression);
-  FMCallError record{kFMCallErrorVersion, kFMCallNoError};
-  evaluation.error = FM_ExprEnv_Evaluate(handle(&env), handle(&source), handle(&evaluation.value), &record);
-  if (record.code != kFMCallNoError) evaluation.error = -1;
+  // FileMaker's own calculation, not a plug-in's library call.
+  evaluation.error = guarded<FMError>(error::kCalculation, [&] {
+    return evaluateCalculation(env, source.units(), evaluation.value);
+  });
   return evaluation;
 }
 
