@@ -95,7 +95,8 @@ PLINTH_NATIVE jstring JNICALL Java_com_kivro_plinth_types_FMData__1getStringData
 
 PLINTH_NATIVE jlong JNICALL Java_com_kivro_plinth_types_FMData__1getLongData(JNIEnv *env, jobject, jlong handle) {
   NativeCalls fm(env);
-  return static_cast<jlong>(fm.fixPtAsLong64(fm.dataGetAsNumber(data(handle))));
+  // FileMaker's 32-bit integer reading: the hosted converters rely on its limits.
+  return static_cast<jlong>(fm.fixPtAsLong(fm.dataGetAsNumber(data(handle))));
 }
 
 PLINTH_NATIVE jdouble JNICALL Java_com_kivro_plinth_types_FMData__1getDoubleData(JNIEnv *env, jobject,

@@ -17,9 +17,10 @@ TEST(LiveObjectsTest, EveryKindReturnsToZeroAfterAMixedSequence) {
   FMBinaryData *binary = fmCall(FM_BinaryData_Constructor1);
   FMQuadChar *code = fmCall(FM_QuadChar_Constructor2, 'F', 'I', 'L', 'E');
   FMExprEnv *env = fmCall(FM_ExprEnv_Constructor1);
+  FMDataVect *vector = fmCall(FM_DataVect_Constructor1);
   for (ObjectKind kind : {ObjectKind::Text, ObjectKind::Style, ObjectKind::Color, ObjectKind::Data,
                           ObjectKind::FixPt, ObjectKind::DateTime, ObjectKind::Binary,
-                          ObjectKind::QuadChar, ObjectKind::Env}) {
+                          ObjectKind::QuadChar, ObjectKind::Env, ObjectKind::DataVect}) {
     EXPECT_EQ(liveCount(kind), 1u) << objectKindName(kind);
   }
   // Objects a data value lends out belong to it and are not counted.
@@ -27,6 +28,7 @@ TEST(LiveObjectsTest, EveryKindReturnsToZeroAfterAMixedSequence) {
   EXPECT_NE(fmCall(FM_Data_GetAsText, data), nullptr);
   EXPECT_EQ(liveCount(ObjectKind::Text), 1u);
 
+  fmCall(FM_DataVect_Delete, vector);
   fmCall(FM_ExprEnv_Delete, env);
   fmCall(FM_QuadChar_Delete, code);
   fmCall(FM_BinaryData_Delete, binary);
