@@ -125,7 +125,7 @@ TEST_F(Messages, UnknownMessageCodesChangeNothingAndLogNothing) {
     FMCallBlock block = callBlock(code, 1);
     block.result = 1234;
     FMExternCallProc(&block);
-    EXPECT_EQ(block.result, 1234);
+    EXPECT_EQ(intptr_t{block.result}, 1234); // a copy: the packed field is not aligned
     ASSERT_TRUE(host::state().callBlock);
     EXPECT_EQ(host::state().callBlock->message, code);
   }
