@@ -268,7 +268,7 @@ FMError Calls::executeSql(const FMExprEnv *env, const FMText *query, FMData *res
   if (failure_) return -1;
   if (entries.fileSql == nullptr) {
     if (entries.legacySql == nullptr) {
-      fail(kExecuteFileSqlTextResultName, kMissingEntry);
+      fail("FM_ExprEnv_ExecuteFileSQLTextResult or FM_ExprEnv_ExecuteSQL", kMissingEntry);
       return -1;
     }
     return run(kExecuteSqlName, FMError{-1}, entries.legacySql, env, query, result, columnSeparator, rowSeparator);
