@@ -88,7 +88,7 @@ TEST(Markers, ADefaultStartGetsAQuarterOfMemoryUpTo1Gb) {
     GTEST_SKIP() << "the 1 GB bound shows only with 4 GB of memory or more";
   }
   PluginRun run(testPlugin());
-  ASSERT_EQ(run.session().init(1), 51);
+  ASSERT_EQ(run.session().init(1), kCurrentExtnVersion);
   EXPECT_TRUE(contains(options(run.log()), "-Xmx1024m"));
   const long maxMemory = std::stol(run.text("PlinthTestMaxMemory"));
   EXPECT_GT(maxMemory, 900) << "a 96 MB heap fails on a few megabytes of text";
