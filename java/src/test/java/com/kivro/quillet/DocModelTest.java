@@ -158,6 +158,10 @@ class DocModelTest {
             assertTrue(document.contains("<w:t>Due «Da</w:t>"), document);
             assertTrue(text(doc).contains("Printed 12\t03"), text(doc));
 
+            // Text elements made by a substitution are not searched again by it.
+            doc.replaceText("smile", "smile\tsmile");
+            assertTrue(text(doc).contains("\uF04A smile\tsmile\n"), text(doc));
+
             FeedbackException e = assertThrows(FeedbackException.class, () -> doc.replaceText("Due «Date»", "x"));
             assertEquals("No occurrences of 'Due «Date»' were found in the document.  Try using a shorter placeholder"
                     + " string, as longer strings with spaces and other characters may not be recognizable due to"

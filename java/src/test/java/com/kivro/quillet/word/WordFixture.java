@@ -42,11 +42,11 @@ public final class WordFixture {
             + "<w:p><w:hyperlink r:id=\"rIdLink\"><w:sdt><w:sdtPr><w:tag w:val=\"Hidden\"/></w:sdtPr><w:sdtContent>"
             + "<w:r><w:t>linked</w:t></w:r></w:sdtContent></w:sdt></w:hyperlink></w:p>"
             // bound to custom XML without namespaces
-            + "<w:p><w:r><w:t xml:space=\"preserve\">City: </w:t></w:r><w:sdt><w:sdtPr><w:tag w:val=\"City\"/>"
+            + "<w:p><w:r><w:t xml:space=\"preserve\">City: </w:t></w:r><w:sdt><w:sdtPr><w:tag w:val=\"City\"/><w:text/>"
             + "<w:dataBinding w:xpath=\"/order/city\" w:storeItemID=\"" + ORDER_ID + "\"/></w:sdtPr>"
             + "<w:sdtContent><w:r><w:t>Springfield</w:t></w:r></w:sdtContent></w:sdt></w:p>"
             // bound the way Word binds namespaced data: prefixes and their mappings
-            + "<w:p><w:r><w:t xml:space=\"preserve\">Customer: </w:t></w:r><w:sdt><w:sdtPr><w:tag w:val=\"Customer\"/>"
+            + "<w:p><w:r><w:t xml:space=\"preserve\">Customer: </w:t></w:r><w:sdt><w:sdtPr><w:tag w:val=\"Customer\"/><w:text/>"
             + "<w:dataBinding w:prefixMappings=\"xmlns:ns0='urn:example:invoice'\""
             + " w:xpath=\"/ns0:invoice[1]/ns0:customer[1]\" w:storeItemID=\"" + INVOICE_ID + "\"/></w:sdtPr>"
             + "<w:sdtContent><w:r><w:t>ACME Ltd</w:t></w:r></w:sdtContent></w:sdt></w:p>"
