@@ -65,7 +65,11 @@ public class DocModel implements QuilletModel {
             pkg = WordPackage.read(folder, fileName);
             bindings = new Bindings(pkg.customData());
         } catch (Exception | Error e) {
-            close();
+            try {
+                close();
+            } catch (IOException closing) {
+                e.addSuppressed(closing);
+            }
             throw e;
         }
     }
