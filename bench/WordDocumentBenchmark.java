@@ -29,7 +29,9 @@ import org.w3c.dom.NodeList;
  *
  *   java -cp BUILD/java/classes:/usr/share/java/poi.jar:/usr/share/java/poi-ooxml.jar:\
  *     /usr/share/java/poi-ooxml-schemas.jar:/usr/share/java/xmlbeans.jar:/usr/share/java/commons-collections4.jar:\
- *     /usr/share/java/commons-compress.jar bench/WordDocumentBenchmark.java [RUNS]
+ *     /usr/share/java/commons-compress.jar bench/WordDocumentBenchmark.java [RUNS [DOCX]]
+ * With DOCX, the 5 MB document is also written there, for word_text_benchmark to time
+ * QuilletFileAsText of the same file through the plug-in.
  */
 public class WordDocumentBenchmark {
     private static final String W = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
@@ -38,6 +40,9 @@ public class WordDocumentBenchmark {
         int runs = args.length > 0 ? Integer.parseInt(args[0]) : 7;
         byte[] big = docx(body(5_000_000, 0));
         byte[] template = docx(body(1_000_000, 100));
+        if (args.length > 1) {
+            Files.write(Path.of(args[1]), big);
+        }
         System.out.printf("document.xml: %.1f MB (text), %.1f MB (template); runs %d%n",
                 entry(big, "word/document.xml").length / 1e6, entry(template, "word/document.xml").length / 1e6, runs);
 
