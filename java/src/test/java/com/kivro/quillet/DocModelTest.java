@@ -45,6 +45,31 @@ class DocModelTest {
     }
 
     @Test
+    void controlsInsideMarkupTheWalkDoesNotEnterAreInvisible() throws Exception {
+        String[] wrappers = {"w:hyperlink", "w:smartTag", "w:ins", "w:del", "w:customXml"};
+        StringBuilder body = new StringBuilder("<w:p>");
+        for (String wrapper : wrappers) {
+            body.append('<').append(wrapper).append("><w:sdt><w:sdtPr><w:tag w:val=\"In_").append(wrapper)
+                    .append("\"/></w:sdtPr><w:sdtContent><w:r><w:t>hidden</w:t></w:r></w:sdtContent></w:sdt></")
+                    .append(wrapper).append('>');
+        }
+        body.append("<w:r><w:t>seen</w:t></w:r></w:p>");
+        try (LogCapture log = new LogCapture("com.kivro.quillet.word");
+                DocModel doc = open(new WordFixture().body(body.toString()).build(), TEMPLATE)) {
+            assertEquals(Arrays.asList("Name"), doc.getFieldList()); // the header's control only
+            assertEquals("\nseen\n\nPrinted «Date»\n\nTo: header name", text(doc));
+            FeedbackException e = assertThrows(FeedbackException.class, () -> doc.replaceText("hidden", "x"));
+            assertTrue(e.getMessage().startsWith("No occurrences of 'hidden'"), e.getMessage());
+            for (String wrapper : wrappers) {
+                assertTrue(log.lines().contains("WARNING Unknown element " + wrapper + " in stack w:document/w:body/w:p"),
+                        wrapper);
+                e = assertThrows(FeedbackException.class, () -> doc.writeValue("In_" + wrapper, "x"));
+                assertEquals("Unknown tag: In_" + wrapper, e.getMessage());
+            }
+        }
+    }
+
+    @Test
     void readsEachFormAndBindingAndFailsForTagsItCannotSee() throws Exception {
         String[][] cases = {
             {"Name", "Click here to enter text."}, // the placeholder text
