@@ -100,7 +100,7 @@ std::string quoted(const std::string &text) {
 class WordDocuments : public ::testing::Test {
 protected:
   void SetUp() override {
-    ASSERT_EQ(run.session().init(1), 51);
+    ASSERT_EQ(run.session().init(1), kCurrentExtnVersion);
     folder = std::filesystem::path(run.env().root()) / "word";
     std::filesystem::create_directories(folder);
   }
