@@ -155,8 +155,8 @@ public final class ModelFactory {
 
     // ---- The kinds built beside this one: each becomes "return new XxxModel(properties);" ----
 
-    private static QuilletModel wordDocument(Properties properties) throws FeedbackException {
-        throw new FeedbackException("Word documents (.docx) cannot be read yet");
+    private static QuilletModel wordDocument(Properties properties) {
+        return new DocModel(properties);
     }
 
     private static QuilletModel workbook(Properties properties) throws FeedbackException {

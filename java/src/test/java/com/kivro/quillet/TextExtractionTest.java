@@ -148,7 +148,7 @@ class TextExtractionTest {
                 {"x.key", DocumentFixtures.zip(java.util.Map.of("a", "b")), "Unable to locate index.apxl in Keynote document"},
                 {"x.pages.zip", DocumentFixtures.iworkZip("index.xml", "<sf:p>", false), "Unable to parse document format"},
                 {"x.msg", utf8("not a message"), "Could not read this Outlook message"},
-                {"x.docx", utf8("word"), "Word documents (.docx) cannot be read yet"},
+                {"x.docx", utf8("word"), "The file x.docx is not a Word document: it is not a ZIP package"},
             };
             for (Object[] c : failing) {
                 FeedbackException e = assertThrows(FeedbackException.class,

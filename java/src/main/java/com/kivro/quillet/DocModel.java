@@ -1,0 +1,180 @@
+package com.kivro.quillet;
+
+import com.kivro.plinth.FeedbackException;
+import com.kivro.plinth.types.InputStreamInfo;
+import com.kivro.quillet.pkg.PackageArchive;
+import com.kivro.quillet.pkg.WorkingFolder;
+import com.kivro.quillet.word.Bindings;
+import com.kivro.quillet.word.ContentControl;
+import com.kivro.quillet.word.CustomDataItem;
+import com.kivro.quillet.word.DocWalk;
+import com.kivro.quillet.word.FieldPart;
+import com.kivro.quillet.word.FieldReading;
+import com.kivro.quillet.word.FieldWriting;
+import com.kivro.quillet.word.PlainText;
+import com.kivro.quillet.word.TextSubstitution;
+import com.kivro.quillet.word.ValueText;
+import com.kivro.quillet.word.WordPackage;
+import com.kivro.quillet.word.WordXml;
+import java.io.IOException;
+import java.io.InputStream;
+import java.io.OutputStream;
+import java.io.Reader;
+import java.io.StringReader;
+import java.util.ArrayList;
+import java.util.LinkedHashSet;
+import java.util.List;
+import java.util.Properties;
+import java.util.Set;
+import javax.xml.transform.TransformerException;
+import org.w3c.dom.Element;
+
+/**
+ * A Word document (.docx) whose fields are its content controls, named by their tags. The
+ * package is unpacked into a working folder of its own; the document, header and footer parts
+ * and the custom XML data are held as trees, changed in memory, and written back into the folder
+ * when the document is saved, which then packs the folder again. Parts nothing changed keep their
+ * bytes.
+ */
+public class DocModel implements QuilletModel {
+    static final String DEFAULT_NAME = "document.docx";
+
+    private WorkingFolder folder;
+    private String fileName = DEFAULT_NAME;
+    private WordPackage pkg;
+    private Bindings bindings;
+
+    /** Word documents read no load options. */
+    public DocModel(Properties options) {
+    }
+
+    @Override
+    public void setInput(InputStreamInfo input) throws Exception {
+        if (input.getName() != null && !input.getName().isEmpty()) {
+            fileName = input.getName();
+        }
+        folder = WorkingFolder.create();
+        try {
+            int entries;
+            try (InputStream in = input.getStream()) {
+                entries = PackageArchive.unpack(in, folder, fileName);
+            }
+            if (entries == 0) {
+                throw new FeedbackException("The file " + fileName + " is not a Word document: it is not a ZIP package");
+            }
+            pkg = WordPackage.read(folder, fileName);
+            bindings = new Bindings(pkg.customData());
+        } catch (Exception | Error e) {
+            try {
+                close();
+            } catch (IOException closing) {
+                e.addSuppressed(closing);
+            }
+            throw e;
+        }
+    }
+
+    /** The tag of every control, nested ones included, once each, in the order first met. */
+    @Override
+    public List<String> getFieldList() throws Exception {
+        Set<String> tags = new LinkedHashSet<>();
+        DocWalk walk = new DocWalk(new DocWalk.Visitor() {
+            @Override
+            public void property(ContentControl control, Element property) {
+                if (WordXml.isWord(property, "tag")) {
+                    String tag = WordXml.attribute(property, "val");
+                    if (tag != null) {
+                        tags.add(tag);
+                    }
+                }
+            }
+        });
+        for (FieldPart part : loaded().parts()) {
+            walk.part(part.document().getDocumentElement());
+        }
+        return new ArrayList<>(tags);
+    }
+
+    @Override
+    public Object readValue(String fieldName) throws Exception {
+        String value = FieldReading.read(loaded().parts(), bindings, fieldName);
+        if (value == null) {
+            throw new FeedbackException("Cannot resolve value for tag: " + fieldName);
+        }
+        return value;
+    }
+
+    @Override
+    public void writeValue(String fieldName, Object value) throws Exception {
+        FieldWriting.write(loaded().parts(), bindings, fieldName, ValueText.writable(ValueText.of(value)));
+    }
+
+    @Override
+    public void replaceText(String searchText, String replaceText) throws Exception {
+        TextSubstitution.replace(loaded().parts(), searchText, ValueText.writable(replaceText == null ? "" : replaceText));
+    }
+
+    /**
+     * Writes the changed parts and changed custom data back into the working folder (so a later
+     * save holds these changes too), then packs the folder.
+     */
+    @Override
+    public void writeToOutput(OutputStream out) throws Exception {
+        WordPackage p = loaded();
+        boolean anyChanged = p.parts().stream().anyMatch(FieldPart::isChanged)
+                || p.customData().values().stream().anyMatch(CustomDataItem::isChanged);
+        if (anyChanged) {
+            try {
+                for (FieldPart part : p.parts()) {
+                    if (part.isChanged()) {
+                        part.writeBack();
+                    }
+                }
+                for (CustomDataItem item : p.customData().values()) {
+                    item.writeBack();
+                }
+            } catch (IOException | TransformerException e) {
+                throw new FeedbackException("Failed writing XML", e);
+            }
+        }
+        PackageArchive.pack(folder, out);
+    }
+
+    @Override
+    public String getFilename() {
+        return fileName;
+    }
+
+    @Override
+    public Reader getText() throws Exception {
+        return new StringReader(PlainText.of(loaded().parts(), bindings));
+    }
+
+    @Override
+    public Reader getIndex() throws Exception {
+        return new IndexReader(getText());
+    }
+
+    @Override
+    public void close() throws IOException {
+        pkg = null;
+        bindings = null;
+        if (folder != null) {
+            WorkingFolder f = folder;
+            folder = null;
+            f.close();
+        }
+    }
+
+    private WordPackage loaded() throws FeedbackException {
+        if (pkg == null) {
+            throw new FeedbackException("The Word document " + fileName + " is not open");
+        }
+        return pkg;
+    }
+
+    @Override
+    public String toString() {
+        return "DocModel[" + fileName + (folder == null ? "" : " in " + folder) + "]";
+    }
+}
