@@ -2,7 +2,7 @@
 // VM, bridge, matching, styled result): QuilletHighlight and a styled
 // QuilletPatternReplaceAll over texts of 10,000, 40,000 and 160,000 matches,
 // and an ordinary short QuilletPatternMatchAll call.
-//   pattern_benchmark PLUGIN [CALLS]
+//   pattern_benchmark PLUGIN [CALLS [MATCHES...]]   (MATCHES 0: only the ordinary call)
 #include "app/host_state.h"
 #include "driver/plugin_session.h"
 #include "objects/expression_env.h"
@@ -64,7 +64,7 @@ double timeCalls(const std::string &name, std::vector<const fmhost::Data *> argu
 
 int main(int argc, char **argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: pattern_benchmark PLUGIN [CALLS]\n");
+    std::fprintf(stderr, "usage: pattern_benchmark PLUGIN [CALLS [MATCHES...]]\n");
     return 2;
   }
   const int calls = argc > 2 ? std::atoi(argv[2]) : 5;
@@ -74,7 +74,11 @@ int main(int argc, char **argv) {
     return 1;
   }
   fmhost::Data digit = textValue("\\d"), hash = textValue("#"), bold = textValue("styles=bold");
-  for (int matches : {10000, 40000, 160000}) {
+  std::vector<int> sizes;
+  for (int i = 3; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+  if (sizes.empty()) sizes = {10000, 40000, 160000};
+  for (int matches : sizes) {
+    if (matches <= 0) continue;
     std::string content;
     for (int i = 0; i < matches; ++i) content += "line " + std::to_string(i % 10) + "\r";
     fmhost::Data text = textValue(content);

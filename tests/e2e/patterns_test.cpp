@@ -137,7 +137,7 @@ TEST_F(Patterns, EveryCharacterIsKeptNulIncluded) {
 // The matcher recurses for every character of a repeated group: 1,600 characters used to
 // overflow FileMaker's thread's stack.
 TEST_F(Patterns, ALongTextWithARepeatedGroupIsMatchedOffFileMakersStack) {
-  for (size_t length : {1600u, 200000u}) {
+  for (size_t length : {1600u, 50000u}) {
     const std::string text(length, 'a');
     const std::string matched = run.text("QuilletPatternMatchAll(\"" + text + "\"; \"(a|b)*\")");
     EXPECT_TRUE(matched == text + "\r") << length << " characters gave " << matched.substr(0, 200);

@@ -33,6 +33,12 @@ final class PatternRunner {
      */
     private static final long STACK_BYTES = "32".equals(System.getProperty("sun.arch.data.model"))
             ? 256L << 20 : 1L << 30;
+    /**
+     * Texts up to this length are matched on the caller's thread first, which spares the hand-over
+     * to a worker on ordinary calls; the deadline holds there too, and a match that still runs
+     * out of the caller's stack is done again on a worker.
+     */
+    static final int INLINE_LENGTH = 256;
     /** How long the caller waits past the bound for a worker to notice it, before giving up on it. */
     private static final long GRACE_MILLIS = 2000;
 
@@ -56,6 +62,18 @@ final class PatternRunner {
     static <T> T run(String text, Work<T> work) throws FeedbackException {
         int seconds = timeLimitSeconds();
         long deadline = System.nanoTime() + TimeUnit.SECONDS.toNanos(seconds);
+        if (text.length() <= INLINE_LENGTH) {
+            DeadlineText inline = new DeadlineText(text, deadline);
+            try {
+                T value = work.apply(inline);
+                inline.checkTime();
+                return value;
+            } catch (DeadlineText.TimeUp e) {
+                throw tooLong(seconds);
+            } catch (StackOverflowError e) {
+                log.fine("Matching ran out of the caller's stack; trying again on a worker");
+            }
+        }
         DeadlineText bounded = new DeadlineText(text, deadline);
         Future<T> result = WORKERS.submit(() -> {
             T value = work.apply(bounded);

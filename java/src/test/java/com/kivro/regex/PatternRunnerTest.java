@@ -52,11 +52,23 @@ class PatternRunnerTest {
                 failure.getMessage());
     }
 
+    /** Short texts stay on the caller's thread unless they run out of its stack; long ones go to a worker. */
     @Test
-    void theWorkRunsOffTheCallersThreadAndItsFailuresComeBackAsThey() throws Exception {
+    void longTextsRunOffTheCallersThreadAndFailuresComeBackAsThey() throws Exception {
         Thread caller = Thread.currentThread();
-        Boolean elsewhere = PatternRunner.run("abc", text -> Thread.currentThread() != caller);
+        String longText = "a".repeat(PatternRunner.INLINE_LENGTH + 1);
+        Boolean elsewhere = PatternRunner.run(longText, text -> Thread.currentThread() != caller);
         assertTrue(elsewhere);
+        Boolean here = PatternRunner.run("abc", text -> Thread.currentThread() == caller);
+        assertTrue(here);
+        int[] tries = {0};
+        Boolean retried = PatternRunner.run("abc", text -> {
+            if (tries[0]++ == 0) {
+                throw new StackOverflowError();
+            }
+            return Thread.currentThread() != caller;
+        });
+        assertTrue(retried, "out of the caller's stack: again on a worker");
         FeedbackException mine = new FeedbackException("mine");
         assertEquals(mine, assertThrows(FeedbackException.class, () -> PatternRunner.run("abc", text -> {
             throw mine;
