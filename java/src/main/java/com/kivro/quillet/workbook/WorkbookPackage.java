@@ -193,9 +193,13 @@ public final class WorkbookPackage {
      * recomputed, the content types, the workbook's relationships and the style sheet.
      */
     public void writeParts() throws FeedbackException, IOException {
+        boolean nuked = false;
         for (WorkbookSheet sheet : sheets.values()) {
-            nukeFormulaValues(sheet);
+            nuked |= nukeFormulaValues(sheet);
             write(sheet.document(), sheet.file());
+        }
+        if (nuked && calculateOnLoad()) {
+            write(workbook, folder.resolveInside(WORKBOOK));
         }
         sharedStrings.recount();
         write(sharedStrings.document(), folder.resolveInside(sharedStringsPath));
@@ -204,7 +208,9 @@ public final class WorkbookPackage {
         write(styles.document(), folder.resolveInside(stylesPath));
     }
 
-    private static void nukeFormulaValues(WorkbookSheet sheet) {
+    /** Removes the cached values of the sheet's formula cells; true when there was one. */
+    private static boolean nukeFormulaValues(WorkbookSheet sheet) {
+        boolean nuked = false;
         for (Element cell : sheet.allCells()) {
             if (Dom.child(cell, "f") == null) {
                 continue;
@@ -215,8 +221,28 @@ public final class WorkbookPackage {
                     log.fine("Nuking value for formula cell " + cell.getAttribute("r"));
                 }
                 cell.removeChild(v);
+                nuked = true;
             }
         }
+        return nuked;
+    }
+
+    /**
+     * Asks spreadsheet programs to compute every formula when they open the workbook, as formula
+     * cells no longer carry values; true when the workbook part changed.
+     */
+    private boolean calculateOnLoad() {
+        Element root = workbook.getDocumentElement();
+        Element calcPr = Dom.child(root, "calcPr");
+        if (calcPr == null) {
+            calcPr = Dom.create(workbook, "calcPr");
+            Dom.insertInOrder(root, calcPr, "fileVersion", "fileSharing", "workbookPr", "workbookProtection",
+                    "bookViews", "sheets", "functionGroups", "externalReferences", "definedNames");
+        } else if ("1".equals(calcPr.getAttribute("fullCalcOnLoad"))) {
+            return false;
+        }
+        calcPr.setAttribute("fullCalcOnLoad", "1");
+        return true;
     }
 
     /**

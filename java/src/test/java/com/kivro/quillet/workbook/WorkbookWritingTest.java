@@ -165,6 +165,8 @@ class WorkbookWritingTest {
             assertEquals("<c r=\"C3\" s=\"14\"><v>8</v>", cell(sheet, "C3"));
             assertTrue(sheet.contains("<c r=\"B3\" t=\"str\"><f>A1&amp;\"x\"</f></c>"), sheet); // cached value gone
             assertTrue(log.has(Level.FINE, "Nuking value for formula cell B3"), log.messages().toString());
+            // Spreadsheet programs are asked to compute the formulas that lost their values.
+            assertTrue(part(saved, "xl/workbook.xml").contains("</sheets><calcPr fullCalcOnLoad=\"1\"/>"));
             // A later save without changes still has no chain.
             assertNull(part(save(book), "xl/calcChain.xml"));
         }
