@@ -65,7 +65,8 @@ public final class SharedStrings {
     public int add(String text) {
         Element item = Dom.create(doc, "si");
         fill(item, text);
-        Node before = Dom.child(root, "extLst");
+        // New items go after the last one (before any extension list), found without a walk.
+        Node before = items.isEmpty() ? Dom.child(root, "extLst") : items.get(items.size() - 1).getNextSibling();
         root.insertBefore(item, before);
         items.add(item);
         return items.size() - 1;
