@@ -81,6 +81,9 @@ public final class WorkbookCells {
         String stored = v == null ? null : v.getTextContent();
         switch (type) {
             case "s": {
+                if (stored == null || stored.isEmpty()) {
+                    return null;
+                }
                 Long index = WorkbookStyles.parseId(stored);
                 String text = index == null ? null : pkg.sharedStrings().text(index);
                 if (text == null) {

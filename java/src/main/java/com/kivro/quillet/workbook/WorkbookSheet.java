@@ -172,11 +172,37 @@ public final class WorkbookSheet {
         }
         Map.Entry<Integer, Element> next = row.cells.higherEntry(column);
         row.element.insertBefore(cell, next == null ? Dom.child(row.element, "extLst") : next.getValue());
+        // The row's span of columns is only a hint, and now perhaps a wrong one.
+        row.element.removeAttribute("spans");
+        widenDimension(column, row.number);
         if (log.isLoggable(Level.FINE)) {
             log.fine("Adding cell " + describe(cell) + " at " + name + "!" + reference);
         }
         row.cells.put(column, cell);
         return cell;
+    }
+
+    /** Widens the sheet's stated used range, when it states one, to take in a new cell. */
+    private void widenDimension(int column, int rowNumber) {
+        Element dimension = Dom.child(doc.getDocumentElement(), "dimension");
+        if (dimension == null) {
+            return;
+        }
+        String[] corners = dimension.getAttribute("ref").split(":");
+        int[] from = CellName.parseReference(corners[0]);
+        int[] to = corners.length == 2 ? CellName.parseReference(corners[1]) : from;
+        if (from == null || to == null) {
+            return;
+        }
+        int left = Math.min(from[0], column);
+        int top = Math.min(from[1], rowNumber);
+        int right = Math.max(to[0], column);
+        int bottom = Math.max(to[1], rowNumber);
+        String ref = CellName.columnLetters(left) + top;
+        if (left != right || top != bottom) {
+            ref += ":" + CellName.columnLetters(right) + bottom;
+        }
+        dimension.setAttribute("ref", ref);
     }
 
     /** The sheet's cell data, created in its place when the part has none. */

@@ -286,8 +286,8 @@ class WorkbookWritingTest {
     @Test
     void unknownMarkupAndUnnumberedRowsSurviveAWrite() throws Exception {
         byte[] bytes = new WorkbookFixtures.Builder().sheet("S", "sheet1.xml",
-                "<worksheet xmlns=\"" + WorkbookFixtures.MAIN + "\" xmlns:x14ac=\"urn:x14ac\"><sheetData>"
-                        + "<row><c><v>1</v></c><c><v>2</v></c></row><row x14ac:dyDescent=\"0.25\"><c r=\"B2\"><v>3</v></c></row>"
+                "<worksheet xmlns=\"" + WorkbookFixtures.MAIN + "\" xmlns:x14ac=\"urn:x14ac\"><dimension ref=\"A1:B2\"/>"
+                        + "<sheetData><row spans=\"1:2\"><c><v>1</v></c><c><v>2</v></c></row><row x14ac:dyDescent=\"0.25\"><c r=\"B2\"><v>3</v></c></row>"
                         + "</sheetData><extLst><ext uri=\"{X}\"><x14ac:thing a=\"b\"/></ext></extLst></worksheet>")
                 .build();
         try (WorkbookModel book = open(bytes)) {
@@ -297,6 +297,8 @@ class WorkbookWritingTest {
             String sheet = part(save(book), "xl/worksheets/sheet1.xml");
             assertTrue(sheet.contains("<x14ac:thing a=\"b\"/>"), sheet);
             assertTrue(sheet.contains("x14ac:dyDescent=\"0.25\""), sheet);
+            assertTrue(sheet.contains("<dimension ref=\"A1:C2\"/>"), sheet);
+            assertTrue(sheet.contains("<row r=\"1\" spans=\"1:2\">"), sheet); // untouched row keeps its hint
             assertTrue(sheet.matches("(?s).*<c r=\"A2\"[^>]*><v>5</v></c><c r=\"B2\"><v>3</v></c><c r=\"C2\".*"),
                     sheet);
         }
