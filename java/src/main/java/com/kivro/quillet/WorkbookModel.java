@@ -26,6 +26,10 @@ import java.util.logging.Logger;
  * Its fields are cells, named like A1 or Summary!B7; its field list is the sheet names. The
  * package is unpacked into a working folder of this object's own, the parts that hold cells are
  * kept as trees, and saving writes the changed parts back and packs the folder again.
+ *
+ * <p>A file that is no workbook (not an archive, a damaged or refused one, no workbook part, a
+ * part that is not well-formed) fails to load as unreadable, with a message for the user; text
+ * extraction then reads it as plain text.
  */
 public class WorkbookModel implements QuilletModel {
     private static final Logger log = Logger.getLogger(WorkbookModel.class.getName());
@@ -66,8 +70,14 @@ public class WorkbookModel implements QuilletModel {
                     + "; check permissions.", e);
         }
         try (InputStream in = input.getStream()) {
-            if (in == null || PackageArchive.unpack(in, tempFolder, filename) == 0) {
-                throw new FeedbackException("The provided file " + filename + " is not an Excel XML document");
+            int entries;
+            try {
+                entries = in == null ? 0 : PackageArchive.unpack(in, tempFolder, filename);
+            } catch (PackageArchive.ArchiveException e) {
+                throw new UnreadableDocumentException(e.getMessage(), e);
+            }
+            if (entries == 0) {
+                throw new UnreadableDocumentException("The provided file " + filename + " is not an Excel XML document");
             }
             workbook = WorkbookPackage.load(tempFolder, filename);
             cells = new WorkbookCells(workbook);

@@ -1,6 +1,7 @@
 package com.kivro.quillet.workbook;
 
 import com.kivro.plinth.FeedbackException;
+import com.kivro.quillet.UnreadableDocumentException;
 import com.kivro.quillet.pkg.SafeXml;
 import com.kivro.quillet.pkg.WorkingFolder;
 import java.io.BufferedOutputStream;
@@ -56,10 +57,11 @@ public final class WorkbookPackage {
     }
 
     /** Reads the parts of a workbook unpacked into the folder; "xl/workbook.xml" must be there. */
-    public static WorkbookPackage load(WorkingFolder folder, String filename) throws FeedbackException, IOException {
+    public static WorkbookPackage load(WorkingFolder folder, String filename)
+            throws UnreadableDocumentException, FeedbackException, IOException {
         Path workbookFile = folder.path().resolve(WORKBOOK);
         if (!Files.isRegularFile(workbookFile)) {
-            throw new FeedbackException("Could not locate Excel XML data at " + workbookFile);
+            throw new UnreadableDocumentException("Could not locate Excel XML data at " + workbookFile);
         }
         log.info("Reading document XML from " + workbookFile);
         WorkbookPackage pkg = new WorkbookPackage(folder, filename, parsePart(folder, WORKBOOK, filename));
@@ -67,13 +69,11 @@ public final class WorkbookPackage {
         return pkg;
     }
 
-    private void readRest() throws FeedbackException, IOException {
+    private void readRest() throws UnreadableDocumentException, FeedbackException, IOException {
         relations = new PackageRelations(exists(RELATIONS) ? parse(RELATIONS)
                 : emptyDocument(PackageRelations.NS, "Relationships"));
-        if (!exists(CONTENT_TYPES)) {
-            throw new FeedbackException("The workbook " + filename + " has no part " + CONTENT_TYPES);
-        }
-        contentTypes = new ContentTypes(parse(CONTENT_TYPES));
+        contentTypes = new ContentTypes(exists(CONTENT_TYPES) ? parse(CONTENT_TYPES)
+                : ContentTypes.minimal(emptyDocument(ContentTypes.NS, "Types")));
         readSheets();
         String ns = workbook.getDocumentElement().getNamespaceURI();
 
@@ -115,7 +115,7 @@ public final class WorkbookPackage {
         return path == null || folder.resolveInside(path) == null ? usual : path;
     }
 
-    private void readSheets() throws FeedbackException, IOException {
+    private void readSheets() throws UnreadableDocumentException, FeedbackException, IOException {
         Element list = Dom.child(workbook.getDocumentElement(), "sheets");
         if (list == null) {
             return;
@@ -137,7 +137,7 @@ public final class WorkbookPackage {
                 path = "xl/worksheets/sheet" + n + ".xml";
             }
             if (path == null || !exists(path)) {
-                throw new FeedbackException("The sheet " + name + " of " + filename + " has no worksheet part"
+                throw new UnreadableDocumentException("The sheet " + name + " of " + filename + " has no worksheet part"
                         + (path == null ? "" : " at " + path));
             }
             if (!sheets.containsKey(name)) {
@@ -275,16 +275,16 @@ public final class WorkbookPackage {
         return file != null && Files.isRegularFile(file);
     }
 
-    private Document parse(String path) throws FeedbackException, IOException {
+    private Document parse(String path) throws UnreadableDocumentException, IOException {
         return parsePart(folder, path, filename);
     }
 
     private static Document parsePart(WorkingFolder folder, String path, String filename)
-            throws FeedbackException, IOException {
+            throws UnreadableDocumentException, IOException {
         try {
             return SafeXml.parse(folder.resolveInside(path).toFile(), true);
         } catch (SAXException e) {
-            throw new FeedbackException("The part " + path + " of " + filename + " is not well-formed XML: "
+            throw new UnreadableDocumentException("The part " + path + " of " + filename + " is not well-formed XML: "
                     + e.getMessage(), e);
         }
     }

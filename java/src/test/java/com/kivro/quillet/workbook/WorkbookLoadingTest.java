@@ -9,6 +9,7 @@ import static org.junit.jupiter.api.Assertions.assertTimeoutPreemptively;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import com.kivro.plinth.FeedbackException;
+import com.kivro.quillet.UnreadableDocumentException;
 import com.kivro.quillet.WorkbookModel;
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
@@ -86,7 +87,7 @@ class WorkbookLoadingTest {
             {brokenPart("xl/styles.xml"), "The part xl/styles.xml of book.xlsx is not well-formed XML: "},
         };
         for (Object[] c : cases) {
-            FeedbackException e = assertThrows(FeedbackException.class, () -> open((byte[]) c[0]));
+            UnreadableDocumentException e = assertThrows(UnreadableDocumentException.class, () -> open((byte[]) c[0]));
             assertTrue(e.getMessage().startsWith((String) c[1]), e.getMessage());
         }
         Set<String> after = workingFolders();
@@ -120,7 +121,7 @@ class WorkbookLoadingTest {
                 try (WorkbookModel book = open(bytes)) {
                     Object value = book.readValue("A1");
                     assertFalse(String.valueOf(value).contains("SECRET"));
-                } catch (FeedbackException e) {
+                } catch (UnreadableDocumentException e) {
                     assertTrue(e.getMessage().startsWith("The part xl/worksheets/sheet1.xml of book.xlsx"), e.getMessage());
                 }
             }
@@ -131,10 +132,11 @@ class WorkbookLoadingTest {
                             + "worksheet\" Target=\"../../../../../../" + secret + "\"/></Relationships>")
                     .build();
             assertEquals("The sheet S of book.xlsx has no worksheet part",
-                    assertThrows(FeedbackException.class, () -> open(escaping)).getMessage());
+                    assertThrows(UnreadableDocumentException.class, () -> open(escaping)).getMessage());
             Map<String, String> slip = new LinkedHashMap<>();
             slip.put("../../quillet-slipped.txt", "x");
-            assertThrows(IOException.class, () -> open(WorkbookFixtures.zip(slip)));
+            assertTrue(assertThrows(UnreadableDocumentException.class, () -> open(WorkbookFixtures.zip(slip)))
+                    .getMessage().contains("would be unpacked outside its folder"));
             assertFalse(Files.exists(temp.getParent().resolve("quillet-slipped.txt")));
         } finally {
             Files.delete(secret);
@@ -165,7 +167,7 @@ class WorkbookLoadingTest {
                     book.writeValue("A1", "x");
                     save(book);
                     book.getText().close();
-                } catch (FeedbackException | IOException expected) {
+                } catch (FeedbackException | UnreadableDocumentException | IOException expected) {
                     assertTrue(expected.getMessage() != null && !expected.getMessage().isEmpty());
                 }
             }
