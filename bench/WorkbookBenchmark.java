@@ -15,13 +15,17 @@ import java.util.zip.ZipOutputStream;
  *   1. write 10,000 cells (half numbers, half texts) into an empty workbook and save it;
  *   2. read 100,000 cells of one sheet, and read one cell many times in sheets of 10,000 and
  *      100,000 cells: the time per read stays the same, so a read does not walk the sheet.
- *   java -cp BUILD/java/classes:/usr/share/java/poi.jar bench/WorkbookBenchmark.java [RUNS]
+ *   java -cp BUILD/java/classes bench/WorkbookBenchmark.java [RUNS [EMPTY-WORKBOOK-TO-WRITE]]
+ * With a second argument, an empty workbook is also written there for workbook_benchmark.
  */
 public class WorkbookBenchmark {
     public static void main(String[] args) throws Exception {
         int runs = args.length > 0 ? Integer.parseInt(args[0]) : 7;
         java.util.logging.LogManager.getLogManager().reset();
         byte[] empty = emptyWorkbook();
+        if (args.length > 1) {
+            java.nio.file.Files.write(java.nio.file.Path.of(args[1]), empty);
+        }
 
         double[] write = new double[runs];
         byte[] saved = null;
