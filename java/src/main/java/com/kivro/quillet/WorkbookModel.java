@@ -35,6 +35,7 @@ public class WorkbookModel implements QuilletModel {
     private static final Logger log = Logger.getLogger(WorkbookModel.class.getName());
     static final String DEFAULT_NAME = "workbook.xlsx";
 
+    /** The load options; logged, and read by nothing: no option changes how a workbook is read. */
     private final Properties properties;
     private String filename = DEFAULT_NAME;
     private WorkingFolder tempFolder;
@@ -162,11 +163,6 @@ public class WorkbookModel implements QuilletModel {
             throw new FeedbackException("The workbook " + filename + " is not loaded");
         }
         return workbook;
-    }
-
-    /** The load options, as given; no option changes how a workbook is read. */
-    Properties properties() {
-        return properties;
     }
 
     @Override
