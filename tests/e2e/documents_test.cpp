@@ -19,7 +19,7 @@ namespace {
 class Documents : public ::testing::Test {
 protected:
   void SetUp() override {
-    ASSERT_EQ(run.session().init(1), 51);
+    ASSERT_EQ(run.session().init(1), kCurrentExtnVersion);
     folder = run.env().root() + "/documents/";
     std::filesystem::create_directories(folder);
     unique = "e2e_doc_" + std::to_string(getpid()) + "_" +

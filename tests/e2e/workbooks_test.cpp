@@ -78,7 +78,7 @@ std::string workbookBytes() {
 class Workbooks : public ::testing::Test {
 protected:
   void SetUp() override {
-    ASSERT_EQ(run.session().init(1), 51);
+    ASSERT_EQ(run.session().init(1), kCurrentExtnVersion);
     folder = run.env().root() + "/workbooks/";
     std::filesystem::create_directories(folder);
   }
