@@ -160,7 +160,7 @@ public final class ModelFactory {
     }
 
     private static QuilletModel workbook(Properties properties) throws FeedbackException {
-        throw new FeedbackException("Excel workbooks (.xlsx, .xlsm) cannot be read yet");
+        return new WorkbookModel(properties);
     }
 
     private static QuilletModel pdfForm(Properties properties) throws FeedbackException {
