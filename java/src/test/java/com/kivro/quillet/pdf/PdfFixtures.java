@@ -62,11 +62,25 @@ public final class PdfFixtures {
         int encryption = -1;
         int extraTextFields;
         String badTextField;
+        boolean faxImage;
+        boolean blankPage;
         String creationDate;
         String modDate;
 
         public Form images() {
             images = true;
+            return this;
+        }
+
+        /** Adds a CCITT fax image, an encoding that is no image file. */
+        public Form faxImage() {
+            faxImage = true;
+            return this;
+        }
+
+        /** Puts a page without text between the form page and the last page. */
+        public Form blankPage() {
+            blankPage = true;
             return this;
         }
 
@@ -169,17 +183,32 @@ public final class PdfFixtures {
         }
         if (spec.badTextField != null) {
             TextField bad = new TextField(writer, new Rectangle(320, 700, 560, 720), spec.badTextField);
-            PdfFormField field = bad.getTextField();
-            field.put(PdfName.RECT, new PdfName("Broken"));
-            writer.addAnnotation(field);
+            writer.addAnnotation(bad.getTextField());
         }
         if (spec.images) {
             document.add(Image.getInstance(jpeg()));
             document.add(Image.getInstance(pngWithAlpha()));
         }
+        if (spec.faxImage) {
+            byte[] white = new byte[8 * 8 / 8];
+            document.add(Image.getInstance(8, 8, false, Image.CCITTG3_1D, 0, white));
+        }
         document.newPage();
+        if (spec.blankPage) {
+            writer.setPageEmpty(false);
+            document.newPage();
+        }
         document.add(new Paragraph("Second page"));
         document.close();
+        return spec.badTextField == null ? out.toByteArray() : breakRectangle(out.toByteArray(), spec.badTextField);
+    }
+
+    /** The field's widget gets a name where its rectangle belongs, which filling cannot place. */
+    private static byte[] breakRectangle(byte[] pdf, String field) throws Exception {
+        PdfReader reader = new PdfReader(pdf);
+        reader.getAcroFields().getFieldItem(field).getWidget(0).put(PdfName.RECT, new PdfName("Broken"));
+        ByteArrayOutputStream out = new ByteArrayOutputStream();
+        new PdfStamper(reader, out).close();
         return out.toByteArray();
     }
 
