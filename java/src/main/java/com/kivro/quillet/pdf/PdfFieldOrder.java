@@ -26,10 +26,15 @@ public final class PdfFieldOrder {
     }
 
     private static int position(AcroFields.Item item, boolean page) {
-        List<?> places = page ? item.page : item.tabOrder;
-        if (places == null || places.isEmpty() || !(places.get(0) instanceof Integer)) {
+        if (item.size() == 0) {
             return Integer.MAX_VALUE;
         }
-        return (Integer) places.get(0);
+        Integer place;
+        try {
+            place = page ? item.getPage(0) : item.getTabOrder(0);
+        } catch (IndexOutOfBoundsException noWidget) {
+            place = null;
+        }
+        return place == null || place < 0 ? Integer.MAX_VALUE : place;
     }
 }

@@ -3,6 +3,7 @@ package com.kivro.quillet.pdf;
 import com.kivro.plinth.FeedbackException;
 import com.lowagie.text.DocumentException;
 import com.lowagie.text.pdf.AcroFields;
+import com.lowagie.text.pdf.PdfDictionary;
 import com.lowagie.text.pdf.PdfName;
 import com.lowagie.text.pdf.PdfReader;
 import com.lowagie.text.pdf.PdfStamper;
@@ -69,13 +70,26 @@ public final class PdfFormFiller {
         }
     }
 
-    /** A field whose default appearance gives its text size as 0 sizes its text to fit. */
+    /**
+     * A field whose default appearance gives its text size as 0 sizes its text to fit. That size
+     * is set on the field explicitly unless every widget already states it itself (setting it
+     * again would only parse the field's font once more).
+     */
     private static boolean automaticTextSize(AcroFields fields, String name) {
         AcroFields.Item item = fields.getFieldItem(name);
-        if (item == null || item.size() == 0) {
+        if (item == null || item.size() == 0 || !automatic(item.getMerged(0))) {
             return false;
         }
-        PdfString da = item.getMerged(0).getAsString(PdfName.DA);
+        for (int k = 0; k < item.size(); k++) {
+            if (!automatic(item.getWidget(k))) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    private static boolean automatic(PdfDictionary field) {
+        PdfString da = field == null ? null : field.getAsString(PdfName.DA);
         if (da == null) {
             return false;
         }

@@ -10,7 +10,10 @@ import com.lowagie.text.pdf.PdfReader;
 import java.awt.image.BufferedImage;
 import java.io.ByteArrayInputStream;
 import java.io.IOException;
+import java.util.Iterator;
 import javax.imageio.ImageIO;
+import javax.imageio.ImageReader;
+import javax.imageio.stream.ImageInputStream;
 
 /**
  * The image streams of a parsed PDF, numbered from 0 in object-number order over the
@@ -19,6 +22,9 @@ import javax.imageio.ImageIO;
  * its soft mask as the alpha channel. Anything else has no picture.
  */
 public final class PdfImages {
+    /** Far beyond any picture a form carries; keeps a hostile size from exhausting the heap. */
+    private static final long MAX_PIXELS = 64L * 1024 * 1024;
+
     private final PdfReader reader;
 
     public PdfImages(PdfReader reader) {
@@ -61,7 +67,7 @@ public final class PdfImages {
     }
 
     private BufferedImage picture(PRStream stream) throws IOException {
-        BufferedImage stored = ImageIO.read(new ByteArrayInputStream(PdfReader.getStreamBytesRaw(stream)));
+        BufferedImage stored = imageFile(PdfReader.getStreamBytesRaw(stream));
         if (stored != null) {
             return stored;
         }
@@ -77,10 +83,28 @@ public final class PdfImages {
         return colour.toImage(mask);
     }
 
+    /** The bytes read as an image file (JPEG, in practice), or null when they are none. */
+    private static BufferedImage imageFile(byte[] bytes) throws IOException {
+        try (ImageInputStream in = ImageIO.createImageInputStream(new ByteArrayInputStream(bytes))) {
+            Iterator<ImageReader> readers = ImageIO.getImageReaders(in);
+            if (!readers.hasNext()) {
+                return null;
+            }
+            ImageReader reader = readers.next();
+            try {
+                reader.setInput(in, true, true);
+                if ((long) reader.getWidth(0) * reader.getHeight(0) > MAX_PIXELS) {
+                    throw new IOException("image too large: " + reader.getWidth(0) + "x" + reader.getHeight(0));
+                }
+                return reader.read(0);
+            } finally {
+                reader.dispose();
+            }
+        }
+    }
+
     /** 8-bit samples of a stream the library can decode, with one or three colour components. */
     private static final class RawSamples {
-        /** Far beyond any picture a form carries; keeps a hostile size from exhausting the heap. */
-        private static final long MAX_PIXELS = 64L * 1024 * 1024;
         final int width;
         final int height;
         final int components;
