@@ -83,10 +83,10 @@ TEST_F(Catalogue, DocumentFunctionsCheckTheirArgumentsBeforeTheDocument) {
   }
 }
 
-TEST_F(Catalogue, WithoutDocumentSupportALoadFailsClearlyAndLeavesNothingOpen) {
-  EXPECT_EQ(run.text("QuilletDocLoad(\"/tmp/report.docx\")"), "ERROR");
-  EXPECT_NE(run.text("QuilletLastError").find("no document support"), std::string::npos);
-  EXPECT_EQ(run.text("QuilletFileAsText(\"/tmp/report.docx\")"), "ERROR");
+TEST_F(Catalogue, AFailedLoadLeavesNothingOpenAndEmptyExtractionArgumentsGiveEmptyResults) {
+  EXPECT_EQ(run.text("QuilletDocLoad(\"/nonexistent-quillet/report.docx\")"), "ERROR");
+  EXPECT_TRUE(run.text("QuilletLastError").starts_with("No such file: "));
+  EXPECT_EQ(run.text("QuilletDocListFields"), "ERROR");
   EXPECT_EQ(run.text("QuilletDocCancel"), "1");
   EXPECT_EQ(run.text("QuilletLastError"), "") << "a successful call clears the last error";
   EXPECT_EQ(run.text("QuilletFileAsText(\"\")"), "");

@@ -5,7 +5,6 @@ import com.kivro.plinth.types.FMText;
 import com.kivro.plinth.types.FMType;
 import java.lang.reflect.InvocationTargetException;
 import java.util.ArrayList;
-import java.util.Arrays;
 import java.util.List;
 import java.util.logging.Level;
 import java.util.logging.Logger;
@@ -17,7 +16,6 @@ import java.util.logging.Logger;
  */
 public abstract class Plugin {
     private static final Logger log = Logger.getLogger(Plugin.class.getName());
-    private static final int LOGGED_ARGUMENT_LENGTH = 1024;
     private static final String FAILURE_TEXT = "ERROR";
 
     private volatile Throwable lastError;
@@ -79,7 +77,7 @@ public abstract class Plugin {
         try {
             if (log.isLoggable(Level.FINER)) {
                 log.log(Level.FINER, "PluginFunction {0} invoked with converted args {1}",
-                        new Object[] {function.getName(), describeForLog(args)});
+                        new Object[] {function.getName(), LogSafe.arguments(args)});
             }
             FMType result;
             try {
@@ -129,7 +127,7 @@ public abstract class Plugin {
         lastError = error;
         String message = "PluginFunction " + getCurrentFunction() + " got an error";
         if (args != null && args.length > 0) {
-            message += " with converted args " + Arrays.deepToString(args);
+            message += " with converted args " + LogSafe.arguments(args);
         }
         log.log(Level.SEVERE, message, error);
     }
@@ -204,14 +202,5 @@ public abstract class Plugin {
 
     static boolean isLastErrorFunction(String name) {
         return name.endsWith("LastError") || name.endsWith("LastErrorMessage") || name.endsWith("LastStackTrace");
-    }
-
-    private static List<String> describeForLog(Object[] args) {
-        List<String> texts = new ArrayList<>();
-        for (Object arg : args) {
-            String text = arg instanceof Object[] ? Arrays.deepToString((Object[]) arg) : String.valueOf(arg);
-            texts.add(text.length() > LOGGED_ARGUMENT_LENGTH ? text.substring(0, LOGGED_ARGUMENT_LENGTH) + "..." : text);
-        }
-        return texts;
     }
 }

@@ -4,6 +4,9 @@ import com.kivro.fmplugin.DiffPlugin;
 import com.kivro.fmplugin.DiffReport;
 import com.kivro.plinth.FMFunction;
 import com.kivro.plinth.FeedbackException;
+import com.kivro.plinth.LogSafe;
+import com.kivro.plinth.PluginContext;
+import com.kivro.plinth.PluginUtils;
 import com.kivro.plinth.QuadChar;
 import com.kivro.plinth.RegisterablePlugin;
 import com.kivro.plinth.VersionInfo;
@@ -11,10 +14,15 @@ import com.kivro.plinth.types.FMBinary;
 import com.kivro.plinth.types.FMData;
 import com.kivro.plinth.types.FMText;
 import com.kivro.plinth.types.FMType;
+import com.kivro.plinth.types.InputStreamInfo;
 import com.kivro.regex.RegExPlugin;
 import java.awt.Color;
+import java.io.File;
+import java.io.FileNotFoundException;
 import java.io.IOException;
+import java.util.Arrays;
 import java.util.List;
+import java.util.Properties;
 import java.util.logging.Level;
 import java.util.logging.Logger;
 
@@ -26,8 +34,6 @@ public class Quillet extends RegisterablePlugin {
     private static final QuadChar SHORT_ID = new QuadChar("QLLT");
     private static final VersionInfo VERSION = new VersionInfo("1.31");
     static final String LOAD_FIRST = "You must load a document using the QuilletDocLoad function first";
-    static final String NO_DOCUMENT_SUPPORT = "Documents cannot be read or written yet: this version of the"
-            + " plug-in has no document support";
 
     private final Logger log = Logger.getLogger(Quillet.class.getName());
     private QuilletModel model;
@@ -86,12 +92,15 @@ public class Quillet extends RegisterablePlugin {
 
     @FMFunction(prototype = "containerOrUrl { ; password=xxxxx }")
     public FMType QuilletDocLoad(FMData containerOrUrl, String[] options) throws Exception {
+        Properties properties = PluginUtils.convertKeyValuesToMap(options);
+        PluginUtils.clearZeroLengthStrings(properties);
         if (containerOrUrl == null) {
             throw new FeedbackException("containerOrUrl must not be empty");
         }
         // A failed load must not leave the previous document open.
         cancelDocument();
-        throw new FeedbackException(NO_DOCUMENT_SUPPORT);
+        model = ModelFactory.modelForInput(input(containerOrUrl), properties, true);
+        return successValue();
     }
 
     @FMFunction
@@ -109,8 +118,9 @@ public class Quillet extends RegisterablePlugin {
     @FMFunction(prototype = "name ; value")
     public FMType QuilletDocWriteValue(String name, FMData value) throws Exception {
         requireName(name);
-        openDocument();
-        throw new FeedbackException(NO_DOCUMENT_SUPPORT);
+        QuilletModel document = openDocument();
+        document.writeValue(name, PlainValues.of(value, currentContext()));
+        return successValue();
     }
 
     @FMFunction(prototype = "searchText ; replaceText")
@@ -124,14 +134,18 @@ public class Quillet extends RegisterablePlugin {
 
     @FMFunction(prototype = "path {; flatten=true }")
     public FMType QuilletDocSaveFile(String path, String[] options) throws Exception {
-        openDocument();
-        throw new FeedbackException(NO_DOCUMENT_SUPPORT);
+        QuilletModel document = openDocument();
+        setFlatten(document, options);
+        File target = DocumentFiles.target(path, document);
+        DocumentFiles.write(document, target);
+        return new FMText(DocumentFiles.fileMakerPath(target));
     }
 
     @FMFunction(prototype = "newName {; flatten=true }")
     public FMBinary QuilletDocSaveContainer(String newName, String[] options) throws Exception {
-        openDocument();
-        throw new FeedbackException(NO_DOCUMENT_SUPPORT);
+        QuilletModel document = openDocument();
+        setFlatten(document, options);
+        return DocumentFiles.container(document, newName);
     }
 
     @FMFunction
@@ -147,7 +161,11 @@ public class Quillet extends RegisterablePlugin {
         if (fileOrContainer == null) {
             return new FMText("");
         }
-        throw new FeedbackException(NO_DOCUMENT_SUPPORT);
+        boolean onlyKnownTypes = PluginUtils.booleanForString(
+                PluginUtils.convertKeyValuesToCaseInsensitiveMap(options, true).get("onlyKnownTypes"));
+        String text = Extraction.text(() -> input(fileOrContainer), onlyKnownTypes,
+                () -> describe(fileOrContainer));
+        return new FMText(text, true);
     }
 
     @FMFunction(prototype = "fileOrContainer")
@@ -155,7 +173,7 @@ public class Quillet extends RegisterablePlugin {
         if (fileOrContainer == null) {
             return null;
         }
-        throw new FeedbackException(NO_DOCUMENT_SUPPORT);
+        return new FMText(Extraction.keywords(() -> input(fileOrContainer)), true);
     }
 
     // ---- Comparison ----------------------------------------------------------------------
@@ -217,6 +235,45 @@ public class Quillet extends RegisterablePlugin {
     private static void requireName(String name) throws FeedbackException {
         if (name == null) {
             throw new FeedbackException("Name must not be empty");
+        }
+    }
+
+    /**
+     * The argument as a named input. A missing file says so in the words users know; an argument
+     * that names nothing at all (a container without data) counts as empty.
+     */
+    private InputStreamInfo input(FMData argument) throws Exception {
+        InputStreamInfo input;
+        try {
+            input = PluginUtils.getInputStreamInfo(argument, currentContext());
+        } catch (FileNotFoundException e) {
+            throw new FeedbackException("No such file: " + e.getMessage(), e);
+        }
+        if (input == null) {
+            throw new FeedbackException("containerOrUrl must not be empty");
+        }
+        return input;
+    }
+
+    /** The call's context; none outside a call from FileMaker. */
+    private PluginContext currentContext() {
+        return getPluginBridge() == null ? null : getContext();
+    }
+
+    /** The argument for a log line: its text, masked and cut. */
+    private static String describe(FMData argument) {
+        try {
+            return LogSafe.argument(argument.getStringData());
+        } catch (RuntimeException | LinkageError e) {
+            return String.valueOf(argument);
+        }
+    }
+
+    /** Only a PDF form flattens, and only for the exact option "flatten=true". */
+    private static void setFlatten(QuilletModel document, String[] options) {
+        if (document instanceof FlattenOnSave) {
+            boolean flatten = options != null && Arrays.asList(options).contains("flatten=true");
+            ((FlattenOnSave) document).setFlatten(flatten);
         }
     }
 

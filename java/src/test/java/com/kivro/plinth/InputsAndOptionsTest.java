@@ -96,7 +96,7 @@ class InputsAndOptionsTest {
     @CsvSource(delimiter = '|', value = {"filewin:/C:/Docs/a.docx|C:/Docs/a.docx", "/C:/Docs/a.docx|C:/Docs/a.docx",
         "file:C:/Docs/a.docx|C:/Docs/a.docx", "file:dir/a.docx|dir/a.docx", "filewin://server/share/a|//server/share/a"})
     void windowsDropsTheSlashBeforeADrive(String path, String expected) {
-        assertEquals(expected, PluginUtils.pathForFMPath(path, true));
+        assertEquals(expected, InputSources.pathForFMPath(path, true));
     }
 
     @Test

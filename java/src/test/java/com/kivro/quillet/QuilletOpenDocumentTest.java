@@ -4,6 +4,7 @@ import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertThrows;
 
 import com.kivro.plinth.FeedbackException;
+import com.kivro.plinth.types.FMBinaryInterface;
 import com.kivro.plinth.types.FMData;
 import com.kivro.plinth.types.InputStreamInfo;
 import java.io.IOException;
@@ -67,8 +68,10 @@ class QuilletOpenDocumentTest {
         Quillet quillet = new Quillet();
         FakeDocument document = new FakeDocument(false);
         open(quillet, document);
-        assertThrows(FeedbackException.class,
-                () -> quillet.QuilletDocLoad(new FMData(0, Thread.currentThread()), null));
+        FeedbackException missing = assertThrows(FeedbackException.class,
+                () -> quillet.QuilletDocLoad(textArgument("/nonexistent-quillet-folder/report.xml"), null));
+        assertEquals("No such file: /nonexistent-quillet-folder/report.xml (No such file or directory)",
+                missing.getMessage());
         assertEquals(1, document.closes);
         FeedbackException none = assertThrows(FeedbackException.class, quillet::QuilletDocListFields);
         assertEquals("You must load a document using the QuilletDocLoad function first", none.getMessage());
@@ -98,7 +101,22 @@ class QuilletOpenDocumentTest {
         assertEquals(1, document.closes);
     }
 
-    /** Documents can only be loaded by a later version; until then the field is set directly. */
+    /** A text argument, as FileMaker passes a path. */
+    private static FMData textArgument(String text) {
+        return new FMData(0, Thread.currentThread()) {
+            @Override
+            public FMBinaryInterface getFMBinary() {
+                return null;
+            }
+
+            @Override
+            public String getStringData(boolean check) {
+                return text;
+            }
+        };
+    }
+
+    /** A document object of our own making, set directly as the open document. */
     private static void open(Quillet quillet, QuilletModel document) throws ReflectiveOperationException {
         Field model = Quillet.class.getDeclaredField("model");
         model.setAccessible(true);

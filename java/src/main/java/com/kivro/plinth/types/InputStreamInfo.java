@@ -30,6 +30,11 @@ public final class InputStreamInfo {
         this(file.isDirectory() ? null : new FileInputStream(file), file.getName(), file.length(), null, file);
     }
 
+    /** The same input (name, length, type and file) read through another stream, such as a buffered one. */
+    public InputStreamInfo withStream(InputStream other) {
+        return new InputStreamInfo(other, name, length, contentType, file);
+    }
+
     public InputStream getStream() {
         return stream;
     }

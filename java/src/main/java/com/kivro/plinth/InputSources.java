@@ -1,0 +1,187 @@
+package com.kivro.plinth;
+
+import com.kivro.plinth.types.FMBinary;
+import com.kivro.plinth.types.FMBinaryInterface;
+import com.kivro.plinth.types.FMData;
+import com.kivro.plinth.types.FileReference;
+import com.kivro.plinth.types.InputStreamInfo;
+import java.io.ByteArrayInputStream;
+import java.io.File;
+import java.io.IOException;
+import java.io.InputStream;
+import java.net.URL;
+import java.net.URLConnection;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Path;
+import java.util.Locale;
+import java.util.logging.Logger;
+
+/**
+ * Turns a function argument into a named byte stream: a container, a stored file reference, a
+ * FileMaker path, a web or file address, or (text with line breaks) the document itself.
+ */
+public final class InputSources {
+    private static final Logger log = Logger.getLogger(InputSources.class.getName());
+
+    private InputSources() {
+    }
+
+    /** Whatever holds the document: a container, a stored file reference, a path, a URL or the text. */
+    public static InputStreamInfo forArgument(FMData data, PluginContext context) throws IOException {
+        FMBinaryInterface container = data.getFMBinary();
+        if (container instanceof FMBinary && ((FMBinary) container).getCToken() == 0) {
+            throw new IOException("This container object is not fully initialized.  This can happen if you nest "
+                    + "plugin functions.  You should store container fields in an actual FileMaker field or "
+                    + "variable before passing them to other function.");
+        }
+        if (container != null && !container.getStreamTypes().isEmpty()) {
+            PluginUtils.checkRead(container);
+            return container.getInputStreamInfo(context);
+        }
+        String text = data.getStringData();
+        // Text with line breaks is the document itself, not a place to read from.
+        if (text != null && !hasLineBreak(text)) {
+            PluginUtils.checkRead(text);
+        }
+        return forText(text);
+    }
+
+    public static InputStreamInfo forText(String text) throws IOException {
+        if (text == null || text.isEmpty()) {
+            return null;
+        }
+        String source = text;
+        if (source.startsWith("filemac:")) {
+            source = "/Volumes" + source.substring("filemac:".length());
+        } else if (source.startsWith("filewin:")) {
+            source = source.substring("filewin:".length());
+        }
+        if (source.isEmpty()) {
+            throw new IllegalArgumentException("Invalid data parameter supplied");
+        }
+        if (!hasLineBreak(source)) {
+            if (source.indexOf(":/", 1) > 0 && (source.startsWith("http") || source.startsWith("file"))) {
+                String address = source.replace(" ", "%20").replace("Stowhall/Files", "Stowhall/RawData");
+                return forUrl(new URL(source.startsWith("file") ? fileUrlText(address) : address));
+            }
+            File file = fileForFMPath(source);
+            return new InputStreamInfo(file);
+        }
+        byte[] bytes = source.getBytes(StandardCharsets.UTF_8);
+        return new InputStreamInfo(new ByteArrayInputStream(bytes), "param.txt", bytes.length, "text/plain");
+    }
+
+    /**
+     * A file path written as a file URL names every character literally: "#" and "?" are part
+     * of the name (not a fragment or query that would open another file), and a "%" that does
+     * not start an escape such as %20 stands for itself.
+     */
+    static String fileUrlText(String address) {
+        StringBuilder out = new StringBuilder(address.length());
+        for (int i = 0; i < address.length(); i++) {
+            char c = address.charAt(i);
+            if (c == '#') {
+                out.append("%23");
+            } else if (c == '?') {
+                out.append("%3F");
+            } else if (c == '%' && !(i + 2 < address.length() && isHexDigit(address.charAt(i + 1))
+                    && isHexDigit(address.charAt(i + 2)))) {
+                out.append("%25");
+            } else {
+                out.append(c);
+            }
+        }
+        return out.toString();
+    }
+
+    private static boolean isHexDigit(char c) {
+        return Character.digit(c, 16) >= 0 && c < 0x80;
+    }
+
+    public static InputStreamInfo forUrl(URL url) throws IOException {
+        URLConnection connection = url.openConnection();
+        connection.setUseCaches(false);
+        InputStream stream = connection.getInputStream();
+        String contentType = connection.getContentType();
+        String name = filenameForUrlContents(url, connection.getHeaderField("content-disposition"), contentType);
+        return new InputStreamInfo(stream, name, connection.getContentLengthLong(), contentType);
+    }
+
+    /** The server's name for the download, else the last part of the path, with an extension from the type. */
+    public static String filenameForUrlContents(URL url, String contentDisposition, String contentType) {
+        String name = null;
+        if (contentDisposition != null) {
+            int at = contentDisposition.toLowerCase(Locale.ROOT).indexOf("filename=");
+            if (at >= 0) {
+                String rest = contentDisposition.substring(at + "filename=".length());
+                int end = rest.indexOf(';');
+                name = baseName((end < 0 ? rest : rest.substring(0, end)).replace("\"", "").trim());
+            }
+        }
+        if (name == null || name.isEmpty()) {
+            String path = url.getPath();
+            name = path == null ? "" : path.substring(path.lastIndexOf('/') + 1);
+            if (name.isEmpty()) {
+                name = "index";
+                log.warning("Unable to calculate filename for url '" + url + "', using '" + name
+                        + "' as default value");
+            }
+        }
+        if (name.indexOf('.') < 0 && contentType != null && contentType.indexOf('/') >= 0) {
+            String subtype = contentType.substring(contentType.lastIndexOf('/') + 1);
+            int semicolon = subtype.indexOf(';');
+            name += "." + (semicolon < 0 ? subtype : subtype.substring(0, semicolon)).trim();
+        }
+        return name;
+    }
+
+    /**
+     * The server chooses the disposition name: folders in it ("../x", "C:\x") are dropped so
+     * that it can only ever name a file, never a place.
+     */
+    private static String baseName(String name) {
+        String last = name.substring(Math.max(name.lastIndexOf('/'), name.lastIndexOf('\\')) + 1);
+        return last.equals("..") || last.equals(".") ? "" : last;
+    }
+
+    /** FileMaker's path forms (filewin:/C:/dir/name, file:/dir/name) as a file. */
+    public static File fileForFMPath(String fmPath) {
+        if (fmPath == null) {
+            return null;
+        }
+        log.fine("Getting File for fmPath: " + fmPath);
+        String path = pathForFMPath(fmPath, File.separatorChar == '\\');
+        File file = new File(path);
+        if (PluginUtils.isMac() && file.isAbsolute()) {
+            Path absolute = file.toPath();
+            if (absolute.getNameCount() > 0 && !absolute.getName(0).toString().equals("Volumes")) {
+                File volume = new File("/Volumes/" + absolute.getName(0));
+                if (volume.exists()) {
+                    file = new File("/Volumes" + path);
+                }
+            }
+        }
+        return file;
+    }
+
+    /** The path text without FileMaker's prefix; Windows reads "/C:/dir" as "C:/dir". */
+    static String pathForFMPath(String fmPath, boolean windows) {
+        String path = fmPath;
+        boolean prefixed = !path.toLowerCase(Locale.ROOT).startsWith("size:")
+                && FileReference.isValidReferenceString(path);
+        // The prefix ends at the first colon, so a drive letter after it ("file:C:/x") stays.
+        if (prefixed && path.contains(":/")) {
+            path = path.substring(path.indexOf(':') + 1);
+        } else if (prefixed && path.startsWith("file:")) {
+            path = path.substring("file:".length());
+        }
+        if (windows && path.length() > 2 && path.charAt(0) == '/' && path.charAt(2) == ':') {
+            path = path.substring(1);
+        }
+        return path;
+    }
+
+    private static boolean hasLineBreak(String text) {
+        return text.indexOf('\n') >= 0 || text.indexOf('\r') >= 0;
+    }
+}

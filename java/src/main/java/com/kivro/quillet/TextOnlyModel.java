@@ -1,0 +1,104 @@
+package com.kivro.quillet;
+
+import com.kivro.plinth.FeedbackException;
+import com.kivro.plinth.types.InputStreamInfo;
+import com.kivro.quillet.extract.Source;
+import java.io.IOException;
+import java.io.InputStream;
+import java.io.OutputStream;
+import java.io.Reader;
+import java.util.List;
+
+/**
+ * The base of the kinds that only give text (the read-only kind, Pages, Keynote): every field
+ * operation, saving and substituting are refused with a message naming the file.
+ */
+abstract class TextOnlyModel implements QuilletModel {
+    static final String NO_FIELD_LIST = "You cannot get a list of fields for this document type";
+    static final String OFFICE_NOTE = ". Note that for Microsoft Office documents, this feature is only supported in"
+            + " the newer XML format in Microsoft Office 2007 and later.";
+
+    private InputStreamInfo input;
+    private Source source;
+
+    @Override
+    public void setInput(InputStreamInfo input) throws Exception {
+        this.input = input;
+    }
+
+    /** Whether the refusals add the note about the newer Office formats. */
+    boolean officeNote() {
+        return false;
+    }
+
+    private String note() {
+        return officeNote() ? OFFICE_NOTE : "";
+    }
+
+    @Override
+    public List<String> getFieldList() throws FeedbackException {
+        throw new FeedbackException(NO_FIELD_LIST + note());
+    }
+
+    @Override
+    public Object readValue(String fieldName) throws FeedbackException {
+        throw new FeedbackException("Reading values is not supported for the file " + getFilename());
+    }
+
+    @Override
+    public void writeValue(String fieldName, Object value) throws FeedbackException {
+        throw new FeedbackException("Writing values is not supported for the file " + getFilename());
+    }
+
+    @Override
+    public void writeToOutput(OutputStream out) throws FeedbackException {
+        throw new FeedbackException("Writing to output file is not supported for the file " + getFilename() + note());
+    }
+
+    @Override
+    public void replaceText(String searchText, String replaceText) throws FeedbackException {
+        throw new FeedbackException("Replacing text is not supported for the file " + getFilename() + note());
+    }
+
+    @Override
+    public String getFilename() {
+        return input == null ? null : input.getName();
+    }
+
+    InputStreamInfo input() {
+        return input;
+    }
+
+    /** The input's bytes, readable as often as the text needs them. */
+    Source source() throws IOException {
+        if (source == null) {
+            source = Source.of(input);
+        }
+        return source;
+    }
+
+    @Override
+    public Reader getIndex() throws Exception {
+        Reader text = getText();
+        return new IndexReader(text == null ? Reader.nullReader() : text);
+    }
+
+    @Override
+    public void close() throws IOException {
+        try {
+            if (source != null) {
+                source.close();
+            }
+        } finally {
+            InputStream stream = input == null ? null : input.getStream();
+            if (stream != null) {
+                stream.close();
+            }
+        }
+    }
+
+    @Override
+    public String toString() {
+        return getClass().getSimpleName() + "{" + getFilename() + "}";
+    }
+}
