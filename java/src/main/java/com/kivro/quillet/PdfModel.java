@@ -33,7 +33,7 @@ import java.util.regex.Pattern;
  * Saving stamps a freshly parsed copy of the loaded bytes, so every save starts from the
  * document as loaded plus the values written so far.
  */
-public class PdfModel implements QuilletModel {
+public class PdfModel implements QuilletModel, FlattenOnSave {
     private static final String DEFAULT_NAME = "file.pdf";
     private static final Pattern IMAGE_FIELD = Pattern.compile("@image\\s*\\[([0-9]+)\\]");
 
@@ -54,6 +54,7 @@ public class PdfModel implements QuilletModel {
     }
 
     /** Whether the next save flattens the form; every save function sets it. */
+    @Override
     public void setFlatten(boolean flatten) {
         this.flatten = flatten;
     }

@@ -80,7 +80,7 @@ class DocumentKindsTest {
 
     @Test
     void kindsBuiltElsewhereFailClearlyUntilTheyArrive() {
-        for (String name : new String[] {"a.docx", "a.pdf", "a.xlsx"}) {
+        for (String name : new String[] {"a.docx", "a.xlsx"}) {
             FeedbackException e = assertThrows(FeedbackException.class,
                     () -> ModelFactory.modelForInput(input(name, new byte[] {1}, null), new Properties(), true));
             assertTrue(e.getMessage().contains("cannot be read yet"), e.getMessage());
