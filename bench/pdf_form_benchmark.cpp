@@ -46,29 +46,37 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "init failed\n");
     return 1;
   }
-  std::vector<double> plugin;
+  std::vector<std::string> calls = {"QuilletDocLoad(\"" + form + "\")"};
+  for (int i = 0; i < 100; ++i) {
+    calls.push_back("QuilletDocWriteValue(\"field" + std::to_string(i) + "\"; \"value " + std::to_string(i) + "\")");
+  }
+  calls.push_back("QuilletDocSaveContainer(\"filled.pdf\"; \"flatten=true\")");
+  // Whole round, and its parts: the load, the writes, the save.
+  std::vector<double> plugin, load, writes, save;
   for (int round = 0; round < rounds + 5; ++round) {
-    auto start = Clock::now();
-    std::vector<std::string> calls = {"QuilletDocLoad(\"" + form + "\")"};
-    for (int i = 0; i < 100; ++i) {
-      calls.push_back("QuilletDocWriteValue(\"field" + std::to_string(i) + "\"; \"value " + std::to_string(i) + "\")");
-    }
-    calls.push_back("QuilletDocSaveContainer(\"filled.pdf\"; \"flatten=true\")");
+    std::vector<double> took;
     for (const auto &call : calls) {
+      auto start = Clock::now();
       fmhost::Evaluation result = session.evaluate(call);
+      took.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
       if (result.error != 0 || result.value.asText().toUtf8() == "ERROR") {
         std::fprintf(stderr, "%s failed: %s\n", call.c_str(), session.evaluate("QuilletLastError").value.asText().toUtf8().c_str());
         return 1;
       }
     }
-    double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     if (round >= 5) { // the first rounds warm up the VM's compiler
-      plugin.push_back(ms);
+      double written = 0;
+      for (size_t i = 1; i + 1 < took.size(); ++i) written += took[i];
+      load.push_back(took.front());
+      writes.push_back(written);
+      save.push_back(took.back());
+      plugin.push_back(took.front() + written + took.back());
     }
   }
   session.shutdown();
-  std::printf("plug-in load, 100 writes, flattened save to a container: rounds %d, median %.2f ms\n", rounds,
-              median(plugin));
+  std::printf("plug-in load, 100 writes, flattened save to a container: rounds %d, median %.2f ms"
+              " (load %.2f, writes %.2f, save %.2f)\n",
+              rounds, median(plugin), median(load), median(writes), median(save));
   std::fputs(output("java -cp '" + classpath + "' bench/PdfFormBenchmark.java direct '" + form + "' " +
                     std::to_string(rounds))
                  .c_str(),
