@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "objects/call_faults.h"
 #include "objects/error_codes.h"
 
 namespace fmhost {
@@ -62,6 +63,9 @@ void HostState::reset() {
   fields_.clear();
   closeDatabase();
   messageBoxes_.clear();
+  sqlEntries_.clear();
+  clearCallFaults();
+  clearRecordViolations();
 }
 
 int16_t HostState::registerFunction(RegisteredFunction function) {
@@ -144,6 +148,16 @@ bool HostState::openDatabase(const std::string &path, std::string &error) {
 void HostState::closeDatabase() {
   if (database_ != nullptr) sqlite3_close(database_);
   database_ = nullptr;
+}
+
+void HostState::recordSqlEntry(std::string entry) {
+  std::lock_guard lock(mutex_);
+  sqlEntries_.push_back(std::move(entry));
+}
+
+std::vector<std::string> HostState::sqlEntries() const {
+  std::lock_guard lock(mutex_);
+  return sqlEntries_;
 }
 
 void HostState::recordMessageBox(std::string text) {

@@ -43,7 +43,8 @@ public:
   static HostState &instance();
 
   // Back to a freshly started application: no functions, default Get
-  // answers, no fields, an empty database, no message boxes.
+  // answers, no fields, an empty database, no message boxes, no SQL entries
+  // recorded, no call failures planned and no record violations kept.
   void reset();
 
   int16_t registerFunction(RegisteredFunction function);
@@ -62,6 +63,10 @@ public:
   sqlite3 *database();
   bool openDatabase(const std::string &path, std::string &error);
 
+  // Which SQL entry of the library ran each query, oldest first.
+  void recordSqlEntry(std::string entry);
+  std::vector<std::string> sqlEntries() const;
+
   void recordMessageBox(std::string text);
   std::vector<std::string> messageBoxes() const;
   // Message boxes are also printed to `echo` when it is not null.
@@ -79,6 +84,7 @@ private:
   std::map<std::string, Field, std::less<>> fields_;
   sqlite3 *database_ = nullptr;
   std::vector<std::string> messageBoxes_;
+  std::vector<std::string> sqlEntries_;
   std::FILE *echoMessageBoxes_ = nullptr;
 };
 

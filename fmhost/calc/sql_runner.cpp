@@ -33,7 +33,8 @@ struct StatementCloser {
 
 } // namespace
 
-Text runSql(std::string_view query, char16_t columnSeparator, char16_t rowSeparator) {
+Text runSql(std::string_view query, char16_t columnSeparator, char16_t rowSeparator,
+            const std::vector<std::u16string> &parameters) {
   sqlite3 *database = HostState::instance().database();
   if (database == nullptr) throw CalcError{error::kSql, "no database"};
   std::u16string out;
@@ -48,6 +49,12 @@ Text runSql(std::string_view query, char16_t columnSeparator, char16_t rowSepara
     std::unique_ptr<sqlite3_stmt, StatementCloser> statement(raw);
     rest = tail;
     if (!statement) continue; // only white space or a comment was left
+    const int places = sqlite3_bind_parameter_count(statement.get());
+    for (int place = 1; place <= places && static_cast<size_t>(place) <= parameters.size(); ++place) {
+      const std::u16string &value = parameters[static_cast<size_t>(place - 1)];
+      sqlite3_bind_text16(statement.get(), place, value.data(),
+                          static_cast<int>(value.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+    }
     int step;
     while ((step = sqlite3_step(statement.get())) == SQLITE_ROW) {
       if (!firstRow) out += rowSeparator;

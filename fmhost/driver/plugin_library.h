@@ -18,6 +18,7 @@ public:
   bool loaded() const { return entry_ != nullptr; }
   const std::string &error() const { return error_; }
   void *handle() const { return handle_; }
+  FMExternCallProcPtr entry() const { return entry_; }
   void call(FMCallBlock &block) const { entry_(&block); }
 
 private:

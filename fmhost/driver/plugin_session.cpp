@@ -2,7 +2,9 @@
 
 #include <atomic>
 
+#include "calc/evaluator.h"
 #include "objects/api_guard.h"
+#include "objects/error_codes.h"
 #include "objects/handles.h"
 #include "objects/utf.h"
 
@@ -30,6 +32,8 @@ PluginSession::~PluginSession() {
 FMCallBlock PluginSession::blockFor(FMMessage message) const {
   FMCallBlock block{};
   block.apiVersion = static_cast<int16_t>(kCurrentExtnVersion);
+  block.unusedId = -1; // as FileMaker 19 and later set it
+  block.entryPoint = library_.entry();
   block.message = message;
   block.instanceID = reinterpret_cast<intptr_t>(library_.handle());
   block.cStartScript = &PluginSession::startScript;
@@ -42,7 +46,7 @@ intptr_t PluginSession::init(uint8_t applicationType) {
   const std::u16string version = utf8ToUtf16(options_.applicationVersion);
   FMCallBlock block = blockFor(kFMXT_Init);
   block.param1 = applicationType;
-  block.param2 = reinterpret_cast<intptr_t>(version.c_str());
+  block.param2 = reinterpret_cast<uintptr_t>(version.c_str());
   library_.call(block);
   return block.result;
 }
@@ -73,7 +77,7 @@ std::u16string PluginSession::getString(uint8_t id, uint32_t capacity) {
   std::vector<FMUniChar> buffer(capacity, 0);
   FMCallBlock block = blockFor(kFMXT_GetString);
   block.param1 = id;
-  block.param3 = static_cast<intptr_t>(capacity);
+  block.param3 = capacity;
   block.result = reinterpret_cast<intptr_t>(buffer.data());
   library_.call(block);
   std::u16string answer;
@@ -89,11 +93,14 @@ Evaluation PluginSession::evaluate(const std::string &expression) {
   env.bound = true;
   Evaluation evaluation;
   const Text source = Text::fromUtf8(expression);
-  evaluation.error = FM_ExprEnv_Evaluate(handle(&env), handle(&source), handle(&evaluation.value));
+  // FileMaker's own calculation, not a plug-in's library call.
+  evaluation.error = guarded<FMError>(error::kCalculation, [&] {
+    return evaluateCalculation(env, source.units(), evaluation.value);
+  });
   return evaluation;
 }
 
-FMError FM_CALL PluginSession::startScript(const FMText *fileName, const FMText *scriptName,
+FMError FM_CALLBACK PluginSession::startScript(const FMText *fileName, const FMText *scriptName,
                                            uint8_t control, const FMData *parameter) {
   PluginSession *session = activeSession;
   if (session == nullptr) return 3; // no file to run a script in
@@ -109,7 +116,7 @@ FMError FM_CALL PluginSession::startScript(const FMText *fileName, const FMText 
   });
 }
 
-FMError FM_CALL PluginSession::currentEnvironment(FMExprEnv *env) {
+FMError FM_CALLBACK PluginSession::currentEnvironment(FMExprEnv *env) {
   if (env == nullptr) return 5;
   impl(env)->bound = true;
   if (PluginSession *session = activeSession) ++session->currentEnvRequests_;

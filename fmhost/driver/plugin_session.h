@@ -47,7 +47,8 @@ public:
   bool loaded() const { return library_.loaded(); }
   const std::string &error() const { return library_.error(); }
 
-  // The plug-in's answer: 51 when it enabled itself, -2 when it refused.
+  // The plug-in's answer: kCurrentExtnVersion when it enabled itself, -2
+  // when it refused.
   intptr_t init(uint8_t applicationType);
   void idle(uint8_t idleState);
   void preferences();
@@ -63,9 +64,9 @@ public:
 
 private:
   FMCallBlock blockFor(FMMessage message) const;
-  static FMError FM_CALL startScript(const FMText *fileName, const FMText *scriptName,
+  static FMError FM_CALLBACK startScript(const FMText *fileName, const FMText *scriptName,
                                      uint8_t control, const FMData *parameter);
-  static FMError FM_CALL currentEnvironment(FMExprEnv *env);
+  static FMError FM_CALLBACK currentEnvironment(FMExprEnv *env);
 
   SessionOptions options_;
   PluginLibrary library_;

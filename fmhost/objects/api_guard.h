@@ -1,14 +1,48 @@
-// Every FM_* entry runs its body through `guarded`, so no C++ exception (out
-// of memory, mostly) ever unwinds into a plug-in.
+// Every FM_* entry runs its body through `fmCall`: it checks the call's error
+// record, makes the failures a test asked for, and turns a C++ exception into
+// the record's code (1 out of memory, 2 anything else), so that nothing ever
+// unwinds into a plug-in.
 #pragma once
 
 #include <cstdio>
 #include <exception>
+#include <new>
 
+#include "objects/call_faults.h"
 #include "objects/live_objects.h"
 
 namespace fmhost {
 
+template <class Result, class Body>
+Result fmCall(const char *call, FMCallError *record, Result fallback, Body body) noexcept {
+  if (!acceptRecord(call, record)) return fallback;
+  if (takeCallFault(call)) {
+    record->code = kFMCallFailed;
+    return fallback;
+  }
+  try {
+    return body();
+  } catch (const std::bad_alloc &) {
+    record->code = kFMCallOutOfMemory;
+  } catch (const std::exception &failure) {
+    std::fprintf(stderr, "fmhost: %s: %s\n", call, failure.what());
+    record->code = kFMCallFailed;
+  } catch (...) {
+    std::fprintf(stderr, "fmhost: %s: unknown failure\n", call);
+    record->code = kFMCallFailed;
+  }
+  return fallback;
+}
+
+template <class Body> void fmCallVoid(const char *call, FMCallError *record, Body body) noexcept {
+  fmCall(call, record, 0, [&] {
+    body();
+    return 0;
+  });
+}
+
+// For the stand-in's own entries that carry no error record (the callbacks
+// of the call block): a C++ exception becomes `fallback`.
 template <class Result, class Body> Result guarded(Result fallback, Body body) noexcept {
   try {
     return body();

@@ -12,7 +12,6 @@ namespace fmhost {
 class Data;
 
 struct ExprEnv {
-  int32_t kind = 0;
   bool bound = false;
 };
 

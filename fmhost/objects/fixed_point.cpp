@@ -25,4 +25,13 @@ int32_t FixedPoint::asLong() const {
   return static_cast<int32_t>(truncated);
 }
 
+int64_t FixedPoint::asLong64() const {
+  if (std::isnan(value_)) return 0;
+  const double truncated = std::trunc(value_);
+  // 2^63 is exact as a double; anything at or beyond it saturates.
+  if (truncated >= 9223372036854775808.0) return std::numeric_limits<int64_t>::max();
+  if (truncated <= -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
+  return static_cast<int64_t>(truncated);
+}
+
 } // namespace fmhost

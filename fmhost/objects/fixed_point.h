@@ -20,6 +20,8 @@ public:
   // Truncation matches FileMaker's Int(); saturation keeps a huge number from
   // wrapping into a small one of the wrong sign.
   int32_t asLong() const;
+  // The same at the 64-bit limits.
+  int64_t asLong64() const;
 
 private:
   double value_ = 0;

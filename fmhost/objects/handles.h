@@ -2,7 +2,7 @@
 // address of the C++ object below, converted back and forth unchanged.
 #pragma once
 
-#include "fm_plugin.h"
+#include "fm_library.h"
 #include "objects/character_style.h"
 #include "objects/container.h"
 #include "objects/data_value.h"
@@ -39,6 +39,7 @@ inline QuadChar *impl(FMQuadChar *h) { return impl<QuadChar>(h); }
 inline const QuadChar *impl(const FMQuadChar *h) { return impl<QuadChar>(h); }
 inline ExprEnv *impl(FMExprEnv *h) { return impl<ExprEnv>(h); }
 inline const ExprEnv *impl(const FMExprEnv *h) { return impl<ExprEnv>(h); }
+inline DataVector *impl(FMDataVect *h) { return impl<DataVector>(h); }
 inline const DataVector *impl(const FMDataVect *h) { return impl<DataVector>(h); }
 
 inline FMText *handle(Text *o) { return reinterpret_cast<FMText *>(o); }
@@ -56,6 +57,7 @@ inline const FMBinaryData *handle(const Container *o) { return reinterpret_cast<
 inline FMQuadChar *handle(QuadChar *o) { return reinterpret_cast<FMQuadChar *>(o); }
 inline FMExprEnv *handle(ExprEnv *o) { return reinterpret_cast<FMExprEnv *>(o); }
 inline const FMExprEnv *handle(const ExprEnv *o) { return reinterpret_cast<const FMExprEnv *>(o); }
+inline FMDataVect *handle(DataVector *o) { return reinterpret_cast<FMDataVect *>(o); }
 inline const FMDataVect *handle(const DataVector *o) { return reinterpret_cast<const FMDataVect *>(o); }
 inline const FMLocale *handle(const Locale *o) { return reinterpret_cast<const FMLocale *>(o); }
 

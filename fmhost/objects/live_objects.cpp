@@ -24,7 +24,7 @@ Registry &registry() {
 
 const char *objectKindName(ObjectKind kind) {
   static constexpr const char *kNames[] = {"text",     "style",  "colour",   "data", "fixpt",
-                                           "datetime", "binary", "quadchar", "env"};
+                                           "datetime", "binary", "quadchar", "env",   "datavect"};
   return kNames[static_cast<size_t>(kind)];
 }
 

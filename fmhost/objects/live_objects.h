@@ -8,8 +8,8 @@
 
 namespace fmhost {
 
-enum class ObjectKind { Text, Style, Color, Data, FixPt, DateTime, Binary, QuadChar, Env };
-constexpr size_t kObjectKindCount = 9;
+enum class ObjectKind { Text, Style, Color, Data, FixPt, DateTime, Binary, QuadChar, Env, DataVect };
+constexpr size_t kObjectKindCount = 10;
 
 const char *objectKindName(ObjectKind kind);
 size_t liveCount(ObjectKind kind);

@@ -53,7 +53,7 @@ void handleGetString(FMCallBlock &block) {
     return;
   }
   auto *buffer = reinterpret_cast<FMUniChar *>(block.result);
-  size_t capacity = block.param3 > 0 ? static_cast<size_t>(block.param3) : 0;
+  size_t capacity = static_cast<size_t>(block.param3);
   convertToUtf16(answer, buffer, capacity);
 }
 

@@ -1,6 +1,7 @@
 // Init, idle, preferences and shutdown: FileMaker's lifecycle messages turned
 // into calls of the hosted bridge.
 #include "bridge.h"
+#include "fm_calls.h"
 #include "host_state.h"
 #include "log.h"
 #include "messages.h"
@@ -31,10 +32,11 @@ constexpr ApplicationType kApplicationTypes[] = {
     {2, "Runtime", false, 0},    {3, "Server", true, 4412},
     {4, "WPE", true, 4411},      {5, "Mobile", false, 0},
     {7, "ServerScripting", true, 4413}, {8, "WebPublishing", true, 4414},
+    {9, "DataAPI", true, 4415},
 };
 
 // FileMaker's version text, at most its first 64 units, as a Java string.
-jstring versionText(JNIEnv *env, intptr_t text) {
+jstring versionText(JNIEnv *env, uintptr_t text) {
   if (text == 0) {
     return nullptr;
   }
@@ -84,6 +86,7 @@ intptr_t runInit(FMCallBlock &block) {
   log(" *** INIT for %s_%s at %s, headless mode %d, appTypeShort %d\n", orNull(host.metadata.name),
       host.appTypeName.c_str(), time.c_str(), host.headless ? 1 : 0, static_cast<int>(block.param1));
 
+  fm::sqlEntry(); // FileMaker's library is loaded by now: settle which SQL entry it has
   vm::locateJavaRuntime();
   host.vmError.reset(); // the runtime's own text stays in the log only
   vm::VmEntry entry = vm::findOrCreateVM();

@@ -36,6 +36,9 @@ using LibraryHandle = void *;
 LibraryHandle loadLibrary(const std::string &path);
 void freeLibrary(LibraryHandle library);
 void *findSymbol(LibraryHandle library, const char *name);
+// An entry of FileMaker's support library, already loaded into the process,
+// or null when this FileMaker's library lacks it.
+void *findFileMakerSymbol(const char *name);
 
 // Whether a VM agent library of that name can be loaded, from the runtime's
 // lib folder or the system's library path (the VM ends the process otherwise).

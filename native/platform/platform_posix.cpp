@@ -180,6 +180,19 @@ void *findSymbol(LibraryHandle library, const char *name) {
   return ::dlsym(library, name);
 }
 
+void *findFileMakerSymbol(const char *name) {
+  // The plug-in file names FileMaker's library as a dependency, so it is
+  // loaded already; RTLD_NOLOAD only finds it, by its soname. Should the
+  // library go by another name, the process's global scope has it.
+  void *library = ::dlopen("libFMWrapper.so", RTLD_LAZY | RTLD_NOLOAD);
+  if (library == nullptr) {
+    return ::dlsym(RTLD_DEFAULT, name);
+  }
+  void *symbol = ::dlsym(library, name);
+  ::dlclose(library); // drops only the reference taken above
+  return symbol;
+}
+
 bool agentLibraryAvailable(const std::string &name, const std::string &libDirectory) {
   const std::string file = "lib" + name + ".so";
   for (const std::string &candidate : {libDirectory + "/" + file, file}) {

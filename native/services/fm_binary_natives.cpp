@@ -8,9 +8,9 @@ namespace {
 
 FMBinaryData *binary(jlong handle) { return fromHandle<FMBinaryData>(handle); }
 
-FMQuadChar *typeCode(JNIEnv *env, jstring type) {
-  FMQuadChar *code = FM_QuadChar_Constructor1();
-  FM_QuadChar_SetMacType(code, quadCharCode(env, type));
+FMQuadChar *typeCode(JNIEnv *env, fm::Calls &fm, jstring type) {
+  FMQuadChar *code = fm.quadCharConstructor1();
+  fm.quadCharSetMacType(code, quadCharCode(env, type));
   return code;
 }
 
@@ -19,32 +19,39 @@ FMQuadChar *typeCode(JNIEnv *env, jstring type) {
 
 using namespace services;
 
-PLINTH_NATIVE jlong JNICALL Java_com_kivro_plinth_types_FMBinary__1createBinary(JNIEnv *, jobject) {
-  FMBinaryData *created = FM_BinaryData_Constructor1();
-  nativeObjects().binaries.push_back(created);
-  return toHandle(created);
+PLINTH_NATIVE jlong JNICALL Java_com_kivro_plinth_types_FMBinary__1createBinary(JNIEnv *env, jobject) {
+  NativeCalls fm(env);
+  return toHandle(listed(nativeObjects().binaries, fm.binaryConstructor1()));
 }
 
-PLINTH_NATIVE jint JNICALL Java_com_kivro_plinth_types_FMBinary__1getStreamCount(JNIEnv *, jobject, jlong handle) {
-  return FM_BinaryData_GetCount(binary(handle));
+PLINTH_NATIVE jint JNICALL Java_com_kivro_plinth_types_FMBinary__1getStreamCount(JNIEnv *env, jobject, jlong handle) {
+  NativeCalls fm(env);
+  return fm.binaryGetCount(binary(handle));
 }
 
-PLINTH_NATIVE jlong JNICALL Java_com_kivro_plinth_types_FMBinary__1getTotalSize(JNIEnv *, jobject, jlong handle) {
-  return static_cast<jlong>(FM_BinaryData_GetTotalSize(binary(handle)));
+PLINTH_NATIVE jlong JNICALL Java_com_kivro_plinth_types_FMBinary__1getTotalSize(JNIEnv *env, jobject, jlong handle) {
+  NativeCalls fm(env);
+  return static_cast<jlong>(fm.binaryGetTotalSize(binary(handle)));
 }
 
-PLINTH_NATIVE jint JNICALL Java_com_kivro_plinth_types_FMBinary__1getSize(JNIEnv *, jobject, jlong handle, jint index) {
-  return static_cast<jint>(FM_BinaryData_GetSize(binary(handle), index));
+PLINTH_NATIVE jint JNICALL Java_com_kivro_plinth_types_FMBinary__1getSize(JNIEnv *env, jobject, jlong handle,
+                                                                          jint index) {
+  NativeCalls fm(env);
+  return static_cast<jint>(fm.binaryGetSize(binary(handle), index));
 }
 
 PLINTH_NATIVE jstring JNICALL Java_com_kivro_plinth_types_FMBinary__1getTypeForIndex(JNIEnv *env, jobject,
                                                                                     jlong handle, jint index) {
-  FMQuadChar *code = FM_QuadChar_Constructor1();
-  FM_BinaryData_GetType(binary(handle), index, code);
-  uint32_t value = FM_QuadChar_GetMacType(code);
+  NativeCalls fm(env);
+  FMQuadChar *code = fm.quadCharConstructor1();
+  fm.binaryGetType(binary(handle), index, code);
+  uint32_t value = fm.quadCharGetMacType(code);
+  fm.quadCharDelete(code);
+  if (fm.failed()) {
+    return nullptr;
+  }
   char text[5] = {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
                   static_cast<char>(value), '\0'};
-  FM_QuadChar_Delete(code);
   return env->NewStringUTF(text);
 }
 
@@ -54,12 +61,13 @@ PLINTH_NATIVE void JNICALL Java_com_kivro_plinth_types_FMBinary__1getData(JNIEnv
   if (!rangeInArray(env, destination, 0, count)) {
     return;
   }
+  NativeCalls fm(env);
   jbyte *elements = env->GetByteArrayElements(destination, nullptr);
   if (elements == nullptr) {
     return;
   }
-  FM_BinaryData_GetData(binary(handle), index, static_cast<uint32_t>(offset), static_cast<uint32_t>(count), elements);
-  env->ReleaseByteArrayElements(destination, elements, 0);
+  fm.binaryGetData(binary(handle), index, static_cast<uint32_t>(offset), static_cast<uint32_t>(count), elements);
+  env->ReleaseByteArrayElements(destination, elements, fm.failed() ? JNI_ABORT : 0);
   clearAndLogPendingException(env);
 }
 
@@ -69,34 +77,42 @@ PLINTH_NATIVE void JNICALL Java_com_kivro_plinth_types_FMBinary__1addStream(JNIE
   if (!rangeInArray(env, source, 0, count)) {
     return;
   }
+  NativeCalls fm(env);
   jbyte *elements = env->GetByteArrayElements(source, nullptr);
   if (elements == nullptr) {
     return;
   }
-  FMQuadChar *code = typeCode(env, type);
-  FM_BinaryData_Add(binary(handle), code, static_cast<uint32_t>(count), elements);
+  FMQuadChar *code = typeCode(env, fm, type);
+  fm.binaryAdd(binary(handle), code, static_cast<uint32_t>(count), elements);
   env->ReleaseByteArrayElements(source, elements, JNI_ABORT); // only read: nothing to copy back
   clearAndLogPendingException(env);
-  FM_QuadChar_Delete(code);
+  fm.quadCharDelete(code);
 }
 
 PLINTH_NATIVE void JNICALL Java_com_kivro_plinth_types_FMBinary__1removeStream(JNIEnv *env, jobject, jlong handle,
                                                                               jstring type) {
-  FMQuadChar *code = typeCode(env, type);
-  FM_BinaryData_Remove(binary(handle), code);
-  FM_QuadChar_Delete(code);
+  NativeCalls fm(env);
+  FMQuadChar *code = typeCode(env, fm, type);
+  fm.binaryRemove(binary(handle), code);
+  fm.quadCharDelete(code);
 }
 
-PLINTH_NATIVE void JNICALL Java_com_kivro_plinth_types_FMBinary__1removeAllStreams(JNIEnv *, jobject, jlong handle) {
-  FM_BinaryData_RemoveAll(binary(handle));
+PLINTH_NATIVE void JNICALL Java_com_kivro_plinth_types_FMBinary__1removeAllStreams(JNIEnv *env, jobject,
+                                                                                  jlong handle) {
+  NativeCalls fm(env);
+  fm.binaryRemoveAll(binary(handle));
 }
 
 PLINTH_NATIVE jstring JNICALL Java_com_kivro_plinth_types_FMBinary__1getUnicodeString(JNIEnv *env, jobject,
                                                                                      jlong handle, jint index) {
-  const uint32_t size = FM_BinaryData_GetSize(binary(handle), index);
+  NativeCalls fm(env);
+  const uint32_t size = fm.binaryGetSize(binary(handle), index);
   std::vector<unsigned char> bytes(size);
   if (size > 0) {
-    FM_BinaryData_GetData(binary(handle), index, 0, size, bytes.data());
+    fm.binaryGetData(binary(handle), index, 0, size, bytes.data());
+  }
+  if (fm.failed()) {
+    return nullptr;
   }
   std::vector<jchar> units(size / 2);
   for (size_t i = 0; i < units.size(); ++i) {

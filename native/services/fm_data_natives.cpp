@@ -18,25 +18,27 @@ FMData *mutableData(jlong handle) { return fromHandle<FMData>(handle); }
 
 // A temporary number, deleted at the end of the native.
 struct ScopedNumber {
-  ScopedNumber() : number(FM_FixPt_Constructor1(0, kFixPtPrecision)) {}
-  explicit ScopedNumber(int32_t value) : ScopedNumber() { FM_FixPt_AssignInt(number, value); }
-  ~ScopedNumber() { FM_FixPt_Delete(number); }
+  explicit ScopedNumber(fm::Calls &calls) : calls(calls), number(calls.fixPtConstructor1(0, kFixPtPrecision)) {}
+  ScopedNumber(fm::Calls &calls, int32_t value) : ScopedNumber(calls) { calls.fixPtAssignInt(number, value); }
+  ~ScopedNumber() { calls.fixPtDelete(number); }
   ScopedNumber(const ScopedNumber &) = delete;
   ScopedNumber &operator=(const ScopedNumber &) = delete;
+  fm::Calls &calls;
   FMFixPt *number;
 };
 
 struct ScopedDateTime {
-  ScopedDateTime() : dateTime(FM_DateTime_Constructor1()) {}
-  ~ScopedDateTime() { FM_DateTime_Delete(dateTime); }
+  explicit ScopedDateTime(fm::Calls &calls) : calls(calls), dateTime(calls.dateTimeConstructor1()) {}
+  ~ScopedDateTime() { calls.dateTimeDelete(dateTime); }
   ScopedDateTime(const ScopedDateTime &) = delete;
   ScopedDateTime &operator=(const ScopedDateTime &) = delete;
+  fm::Calls &calls;
   FMDateTime *dateTime;
 };
 
-jstring newString(JNIEnv *env, const FMText *text, uint32_t length, jchar *buffer) {
-  FM_Text_GetUnicode(text, reinterpret_cast<FMUniChar *>(buffer), 0, length);
-  return env->NewString(buffer, static_cast<jsize>(length));
+jstring newString(JNIEnv *env, fm::Calls &fm, const FMText *text, uint32_t length, jchar *buffer) {
+  fm.textGetUnicode(text, reinterpret_cast<FMUniChar *>(buffer), 0, length);
+  return fm.failed() ? nullptr : env->NewString(buffer, static_cast<jsize>(length));
 }
 
 } // namespace
@@ -44,110 +46,131 @@ jstring newString(JNIEnv *env, const FMText *text, uint32_t length, jchar *buffe
 
 using namespace services;
 
-PLINTH_NATIVE jlong JNICALL Java_com_kivro_plinth_types_FMData__1createEmptyData(JNIEnv *, jobject) {
-  FMData *value = FM_Data_Constructor1();
-  nativeObjects().data.push_back(value);
-  return toHandle(value);
+PLINTH_NATIVE jlong JNICALL Java_com_kivro_plinth_types_FMData__1createEmptyData(JNIEnv *env, jobject) {
+  NativeCalls fm(env);
+  return toHandle(listed(nativeObjects().data, fm.dataConstructor1()));
 }
 
-PLINTH_NATIVE jint JNICALL Java_com_kivro_plinth_types_FMData__1getNativeType(JNIEnv *, jobject, jlong handle) {
-  return FM_Data_GetNativeType(data(handle));
+PLINTH_NATIVE jint JNICALL Java_com_kivro_plinth_types_FMData__1getNativeType(JNIEnv *env, jobject, jlong handle) {
+  NativeCalls fm(env);
+  return fm.dataGetNativeType(data(handle));
 }
 
-PLINTH_NATIVE jboolean JNICALL Java_com_kivro_plinth_types_FMData__1isEmpty(JNIEnv *, jobject, jlong handle) {
-  return FM_Data_IsEmpty(data(handle)) ? JNI_TRUE : JNI_FALSE;
+PLINTH_NATIVE jboolean JNICALL Java_com_kivro_plinth_types_FMData__1isEmpty(JNIEnv *env, jobject, jlong handle) {
+  NativeCalls fm(env);
+  return fm.dataIsEmpty(data(handle)) ? JNI_TRUE : JNI_FALSE;
 }
 
 PLINTH_NATIVE void JNICALL Java_com_kivro_plinth_types_FMData__1setStringData(JNIEnv *env, jobject, jlong handle,
                                                                              jstring string) {
-  ScopedText text(env, string);
+  NativeCalls fm(env);
+  ScopedText text(env, fm, string);
   FMData *value = mutableData(handle);
-  FM_Data_SetAsText(value, text.get(), FM_Data_GetLocale(value), kDTText);
+  fm.dataSetAsText(value, text.get(), fm.dataGetLocale(value), kDTText);
 }
 
 PLINTH_NATIVE jstring JNICALL Java_com_kivro_plinth_types_FMData__1getStringData(JNIEnv *env, jobject,
                                                                                 jlong handle) {
-  const FMText *text = FM_Data_GetAsText(data(handle));
+  NativeCalls fm(env);
+  const FMText *text = fm.dataGetAsText(data(handle));
+  if (fm.failed()) {
+    return nullptr;
+  }
   if (text == nullptr) {
     host::log("data->GetAsText() returned NULL, data might be too large to retrieve\n");
     return nullptr;
   }
-  const uint32_t length = FM_Text_GetSize(text);
+  const uint32_t length = fm.textGetSize(text);
   if (length <= kStackTextUnits) {
     jchar buffer[kStackTextUnits];
-    return newString(env, text, length, buffer);
+    return newString(env, fm, text, length, buffer);
   }
   std::unique_ptr<jchar[]> buffer(new (std::nothrow) jchar[length]);
   if (!buffer || length > static_cast<uint32_t>(INT32_MAX)) {
     host::log("Out of memory trying to get text data from FileMaker of size %d\n", static_cast<int>(length));
     return env->NewStringUTF("ERROR out of memory");
   }
-  return newString(env, text, length, buffer.get());
+  return newString(env, fm, text, length, buffer.get());
 }
 
-PLINTH_NATIVE jlong JNICALL Java_com_kivro_plinth_types_FMData__1getLongData(JNIEnv *, jobject, jlong handle) {
-  return static_cast<jlong>(FM_FixPt_AsLong(FM_Data_GetAsNumber(data(handle))));
+PLINTH_NATIVE jlong JNICALL Java_com_kivro_plinth_types_FMData__1getLongData(JNIEnv *env, jobject, jlong handle) {
+  NativeCalls fm(env);
+  // FileMaker's 32-bit integer reading: the hosted converters rely on its limits.
+  return static_cast<jlong>(fm.fixPtAsLong(fm.dataGetAsNumber(data(handle))));
 }
 
-PLINTH_NATIVE jdouble JNICALL Java_com_kivro_plinth_types_FMData__1getDoubleData(JNIEnv *, jobject, jlong handle) {
-  return FM_FixPt_AsFloat(FM_Data_GetAsNumber(data(handle)));
+PLINTH_NATIVE jdouble JNICALL Java_com_kivro_plinth_types_FMData__1getDoubleData(JNIEnv *env, jobject,
+                                                                                jlong handle) {
+  NativeCalls fm(env);
+  return fm.fixPtAsFloat(fm.dataGetAsNumber(data(handle)));
 }
 
-PLINTH_NATIVE void JNICALL Java_com_kivro_plinth_types_FMData__1setDateValue(JNIEnv *, jobject, jlong handle,
+PLINTH_NATIVE void JNICALL Java_com_kivro_plinth_types_FMData__1setDateValue(JNIEnv *env, jobject, jlong handle,
                                                                             jint year, jint month, jint day,
                                                                             jint hour, jint minute, jint second) {
-  ScopedDateTime dateTime;
-  ScopedNumber yearNumber(year), monthNumber(month), dayNumber(day);
-  FM_DateTime_SetNormalizedDate2(dateTime.dateTime, yearNumber.number, monthNumber.number, dayNumber.number);
-  FM_DateTime_SetNormalizedTime1(dateTime.dateTime, static_cast<int64_t>(hour), static_cast<int16_t>(minute),
-                                 static_cast<int16_t>(second), 0);
-  FM_Data_SetAsTimeStamp(mutableData(handle), dateTime.dateTime);
+  NativeCalls fm(env);
+  ScopedDateTime dateTime(fm);
+  ScopedNumber yearNumber(fm, year), monthNumber(fm, month), dayNumber(fm, day);
+  fm.dateTimeSetNormalizedDate2(dateTime.dateTime, yearNumber.number, monthNumber.number, dayNumber.number);
+  fm.dateTimeSetNormalizedTime1(dateTime.dateTime, static_cast<int64_t>(hour), static_cast<int16_t>(minute),
+                                static_cast<int16_t>(second), 0);
+  fm.dataSetAsTimeStamp(mutableData(handle), dateTime.dateTime);
 }
 
-PLINTH_NATIVE jlong JNICALL Java_com_kivro_plinth_types_FMData__1getDateTimeValue(JNIEnv *, jobject, jlong handle) {
+PLINTH_NATIVE jlong JNICALL Java_com_kivro_plinth_types_FMData__1getDateTimeValue(JNIEnv *env, jobject,
+                                                                                 jlong handle) {
+  NativeCalls fm(env);
   const FMData *value = data(handle);
-  if (FM_Data_IsEmpty(value)) {
+  if (fm.dataIsEmpty(value)) {
     return 0;
   }
-  const FMDateTime *stamp = FM_Data_GetAsTimeStamp(value);
-  int64_t seconds = static_cast<int64_t>(FM_DateTime_GetDaysSinceEpoch(stamp)) * 86400;
-  ScopedNumber sinceMidnight;
-  FM_DateTime_GetSecsSinceMidnight(stamp, sinceMidnight.number);
-  return seconds + static_cast<int64_t>(FM_FixPt_AsLong(sinceMidnight.number));
+  const FMDateTime *stamp = fm.dataGetAsTimeStamp(value);
+  int64_t seconds = static_cast<int64_t>(fm.dateTimeGetDaysSinceEpoch(stamp)) * 86400;
+  ScopedNumber sinceMidnight(fm);
+  fm.dateTimeGetSecsSinceMidnight(stamp, sinceMidnight.number);
+  return seconds + fm.fixPtAsLong64(sinceMidnight.number);
 }
 
-PLINTH_NATIVE jlong JNICALL Java_com_kivro_plinth_types_FMData__1getDateValue(JNIEnv *, jobject, jlong handle) {
-  ScopedNumber seconds;
-  FM_DateTime_GetSecondsSinceEpoch(FM_Data_GetAsTimeStamp(data(handle)), seconds.number);
-  return static_cast<jlong>(FM_FixPt_AsLong(seconds.number));
+PLINTH_NATIVE jlong JNICALL Java_com_kivro_plinth_types_FMData__1getDateValue(JNIEnv *env, jobject, jlong handle) {
+  NativeCalls fm(env);
+  ScopedNumber seconds(fm);
+  fm.dateTimeGetSecondsSinceEpoch(fm.dataGetAsTimeStamp(data(handle)), seconds.number);
+  return static_cast<jlong>(fm.fixPtAsLong64(seconds.number)); // about 63 billion today: past 32 bits
 }
 
-PLINTH_NATIVE void JNICALL Java_com_kivro_plinth_types_FMData__1setTimeValue(JNIEnv *, jobject, jlong handle,
+PLINTH_NATIVE void JNICALL Java_com_kivro_plinth_types_FMData__1setTimeValue(JNIEnv *env, jobject, jlong handle,
                                                                             jlong secondsSinceMidnight) {
-  ScopedNumber seconds(static_cast<int32_t>(secondsSinceMidnight));
-  ScopedDateTime dateTime;
-  FM_DateTime_SetSecsSinceMidnight(dateTime.dateTime, seconds.number);
-  FM_Data_SetAsTime(mutableData(handle), dateTime.dateTime);
+  NativeCalls fm(env);
+  ScopedNumber seconds(fm, static_cast<int32_t>(secondsSinceMidnight));
+  ScopedDateTime dateTime(fm);
+  fm.dateTimeSetSecsSinceMidnight(dateTime.dateTime, seconds.number);
+  fm.dataSetAsTime(mutableData(handle), dateTime.dateTime);
 }
 
-PLINTH_NATIVE jlong JNICALL Java_com_kivro_plinth_types_FMData__1getTimeValue(JNIEnv *, jobject, jlong handle) {
-  ScopedNumber seconds;
-  FM_DateTime_GetSecsSinceMidnight(FM_Data_GetAsDate(data(handle)), seconds.number);
-  return static_cast<jlong>(FM_FixPt_AsLong(seconds.number));
+PLINTH_NATIVE jlong JNICALL Java_com_kivro_plinth_types_FMData__1getTimeValue(JNIEnv *env, jobject, jlong handle) {
+  NativeCalls fm(env);
+  ScopedNumber seconds(fm);
+  fm.dateTimeGetSecsSinceMidnight(fm.dataGetAsDate(data(handle)), seconds.number);
+  return static_cast<jlong>(fm.fixPtAsLong64(seconds.number));
 }
 
-PLINTH_NATIVE jlong JNICALL Java_com_kivro_plinth_types_FMData__1getFMText(JNIEnv *, jobject, jlong handle) {
-  return toHandle(FM_Data_GetAsText(data(handle)));
+PLINTH_NATIVE jlong JNICALL Java_com_kivro_plinth_types_FMData__1getFMText(JNIEnv *env, jobject, jlong handle) {
+  NativeCalls fm(env);
+  return toHandle(fm.dataGetAsText(data(handle)));
 }
 
-PLINTH_NATIVE jlong JNICALL Java_com_kivro_plinth_types_FMData__1getFMBinary(JNIEnv *, jobject, jlong handle) {
-  const FMBinaryData *source = FM_Data_GetBinaryData(data(handle));
-  FMBinaryData *copy = source != nullptr ? FM_BinaryData_Constructor2(source) : FM_BinaryData_Constructor1();
-  nativeObjects().binaries.push_back(copy);
-  return toHandle(copy);
+PLINTH_NATIVE jlong JNICALL Java_com_kivro_plinth_types_FMData__1getFMBinary(JNIEnv *env, jobject, jlong handle) {
+  NativeCalls fm(env);
+  const FMBinaryData *source = fm.dataGetBinaryData(data(handle));
+  if (fm.failed()) {
+    return 0;
+  }
+  FMBinaryData *copy = source != nullptr ? fm.binaryConstructor2(source) : fm.binaryConstructor1();
+  return toHandle(listed(nativeObjects().binaries, copy));
 }
 
-PLINTH_NATIVE void JNICALL Java_com_kivro_plinth_types_FMData__1setFMBinary(JNIEnv *, jobject, jlong handle,
+PLINTH_NATIVE void JNICALL Java_com_kivro_plinth_types_FMData__1setFMBinary(JNIEnv *env, jobject, jlong handle,
                                                                            jlong binary) {
-  FM_Data_SetBinaryData(mutableData(handle), fromHandle<const FMBinaryData>(binary), true);
+  NativeCalls fm(env);
+  fm.dataSetBinaryData(mutableData(handle), fromHandle<const FMBinaryData>(binary), true);
 }

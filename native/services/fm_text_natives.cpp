@@ -7,11 +7,7 @@ namespace {
 
 FMText *text(jlong handle) { return fromHandle<FMText>(handle); }
 
-FMCharacterStyle *listedStyle() {
-  FMCharacterStyle *style = FM_CharacterStyle_Constructor1();
-  nativeObjects().styles.push_back(style);
-  return style;
-}
+FMCharacterStyle *listedStyle(fm::Calls &fm) { return listed(nativeObjects().styles, fm.styleConstructor1()); }
 
 constexpr uint32_t kRestOfText = 0xFFFFFFFF;
 
@@ -21,16 +17,15 @@ constexpr uint32_t kRestOfText = 0xFFFFFFFF;
 using namespace services;
 
 PLINTH_NATIVE jlong JNICALL Java_com_kivro_plinth_types_FMText__1createText(JNIEnv *env, jobject, jstring string) {
-  FMText *created = FM_Text_Constructor1();
-  nativeObjects().texts.push_back(created);
-  assignString(env, created, string);
+  NativeCalls fm(env);
+  FMText *created = listed(nativeObjects().texts, fm.textConstructor1());
+  assignString(env, fm, created, string);
   return toHandle(created);
 }
 
-PLINTH_NATIVE jlong JNICALL Java_com_kivro_plinth_types_FMText__1createEmptyText(JNIEnv *, jobject) {
-  FMText *created = FM_Text_Constructor1();
-  nativeObjects().texts.push_back(created);
-  return toHandle(created);
+PLINTH_NATIVE jlong JNICALL Java_com_kivro_plinth_types_FMText__1createEmptyText(JNIEnv *env, jobject) {
+  NativeCalls fm(env);
+  return toHandle(listed(nativeObjects().texts, fm.textConstructor1()));
 }
 
 PLINTH_NATIVE void JNICALL Java_com_kivro_plinth_types_FMText__1appendCharArray(JNIEnv *env, jobject, jlong handle,
@@ -39,52 +34,60 @@ PLINTH_NATIVE void JNICALL Java_com_kivro_plinth_types_FMText__1appendCharArray(
   if (!rangeInArray(env, chars, offset, count)) {
     return;
   }
+  NativeCalls fm(env);
   jchar *elements = env->GetCharArrayElements(chars, nullptr);
   if (elements == nullptr) {
     return;
   }
-  FMText *piece = FM_Text_Constructor1();
-  FM_Text_AssignUnicodeWithLength(piece, reinterpret_cast<const FMUniChar *>(elements + offset),
-                                  static_cast<uint32_t>(count));
-  FM_Text_AppendText(text(handle), piece, 0, kRestOfText);
+  FMText *piece = fm.textConstructor1();
+  fm.textAssignUnicodeWithLength(piece, reinterpret_cast<const FMUniChar *>(elements + offset),
+                                 static_cast<uint32_t>(count));
+  fm.textAppendText(text(handle), piece, 0, kRestOfText);
   env->ReleaseCharArrayElements(chars, elements, JNI_ABORT); // only read: nothing to copy back
-  FM_Text_Delete(piece);
+  fm.textDelete(piece);
 }
 
-PLINTH_NATIVE void JNICALL Java_com_kivro_plinth_types_FMText__1writeToData(JNIEnv *, jobject, jlong handle,
+PLINTH_NATIVE void JNICALL Java_com_kivro_plinth_types_FMText__1writeToData(JNIEnv *env, jobject, jlong handle,
                                                                            jlong dataHandle) {
+  NativeCalls fm(env);
   FMData *value = fromHandle<FMData>(dataHandle);
-  FM_Data_SetAsText(value, text(handle), FM_Data_GetLocale(value), kDTText);
+  fm.dataSetAsText(value, text(handle), fm.dataGetLocale(value), kDTText);
 }
 
-PLINTH_NATIVE void JNICALL Java_com_kivro_plinth_types_FMText_jni_1appendText(JNIEnv *, jobject, jlong handle,
+PLINTH_NATIVE void JNICALL Java_com_kivro_plinth_types_FMText_jni_1appendText(JNIEnv *env, jobject, jlong handle,
                                                                              jlong other) {
+  NativeCalls fm(env);
   const FMText *source = fromHandle<const FMText>(other);
-  FM_Text_AppendText(text(handle), source, 0, FM_Text_GetSize(source));
+  fm.textAppendText(text(handle), source, 0, fm.textGetSize(source));
 }
 
-PLINTH_NATIVE void JNICALL Java_com_kivro_plinth_types_FMText_jni_1setStyle(JNIEnv *, jobject, jlong handle,
+PLINTH_NATIVE void JNICALL Java_com_kivro_plinth_types_FMText_jni_1setStyle(JNIEnv *env, jobject, jlong handle,
                                                                            jlong style, jlong position,
                                                                            jlong length) {
-  FM_Text_SetStyle(text(handle), fromHandle<const FMCharacterStyle>(style), static_cast<uint32_t>(position),
-                   static_cast<uint32_t>(length));
+  NativeCalls fm(env);
+  fm.textSetStyle(text(handle), fromHandle<const FMCharacterStyle>(style), static_cast<uint32_t>(position),
+                  static_cast<uint32_t>(length));
 }
 
-PLINTH_NATIVE jlong JNICALL Java_com_kivro_plinth_types_FMText_jni_1getStyle(JNIEnv *, jobject, jlong handle,
+PLINTH_NATIVE jlong JNICALL Java_com_kivro_plinth_types_FMText_jni_1getStyle(JNIEnv *env, jobject, jlong handle,
                                                                             jlong position) {
-  FMCharacterStyle *style = listedStyle();
-  FM_Text_GetStyle(text(handle), style, static_cast<uint32_t>(position));
+  NativeCalls fm(env);
+  FMCharacterStyle *style = listedStyle(fm);
+  fm.textGetStyle(text(handle), style, static_cast<uint32_t>(position));
   return toHandle(style);
 }
 
-PLINTH_NATIVE jlong JNICALL Java_com_kivro_plinth_types_FMText_jni_1getDefaultStyle(JNIEnv *, jobject, jlong handle) {
-  FMCharacterStyle *style = listedStyle();
-  FM_Text_GetDefaultStyle(text(handle), style);
+PLINTH_NATIVE jlong JNICALL Java_com_kivro_plinth_types_FMText_jni_1getDefaultStyle(JNIEnv *env, jobject,
+                                                                                   jlong handle) {
+  NativeCalls fm(env);
+  FMCharacterStyle *style = listedStyle(fm);
+  fm.textGetDefaultStyle(text(handle), style);
   return toHandle(style);
 }
 
-PLINTH_NATIVE jlong JNICALL Java_com_kivro_plinth_types_FMText__1getTextLength(JNIEnv *, jobject, jlong handle) {
-  return static_cast<jlong>(FM_Text_GetSize(text(handle)));
+PLINTH_NATIVE jlong JNICALL Java_com_kivro_plinth_types_FMText__1getTextLength(JNIEnv *env, jobject, jlong handle) {
+  NativeCalls fm(env);
+  return static_cast<jlong>(fm.textGetSize(text(handle)));
 }
 
 PLINTH_NATIVE void JNICALL Java_com_kivro_plinth_types_FMText__1getCharArray(JNIEnv *env, jobject, jlong handle,
@@ -93,11 +96,12 @@ PLINTH_NATIVE void JNICALL Java_com_kivro_plinth_types_FMText__1getCharArray(JNI
   if (!rangeInArray(env, chars, offset, count)) {
     return;
   }
+  NativeCalls fm(env);
   jchar *elements = env->GetCharArrayElements(chars, nullptr);
   if (elements == nullptr) {
     return;
   }
-  FM_Text_GetUnicode(text(handle), reinterpret_cast<FMUniChar *>(elements + offset),
-                     static_cast<uint32_t>(position), static_cast<uint32_t>(count));
-  env->ReleaseCharArrayElements(chars, elements, 0);
+  fm.textGetUnicode(text(handle), reinterpret_cast<FMUniChar *>(elements + offset), static_cast<uint32_t>(position),
+                    static_cast<uint32_t>(count));
+  env->ReleaseCharArrayElements(chars, elements, fm.failed() ? JNI_ABORT : 0);
 }

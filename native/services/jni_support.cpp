@@ -1,24 +1,66 @@
 #include "jni_support.h"
 
 #include "bridge.h"
+#include "log.h"
 
 namespace services {
 
-void assignString(JNIEnv *env, FMText *text, jstring string) {
+std::string describeFailure(const fm::Failure &failure) {
+  if (failure.code == fm::kMissingEntry) {
+    return std::string("FileMaker's library has no ") + failure.call;
+  }
+  if (failure.code == kFMCallOutOfMemory) {
+    return std::string("FileMaker ran out of memory in ") + failure.call;
+  }
+  return std::string("FileMaker failed ") + failure.call + " (error " + std::to_string(failure.code) + ")";
+}
+
+bool logFailure(const fm::Calls &calls) {
+  if (!calls.failed()) {
+    return false;
+  }
+  host::log("%s\n", describeFailure(*calls.failure()).c_str());
+  return true;
+}
+
+NativeCalls::~NativeCalls() {
+  if (!logFailure(*this) || env_->ExceptionCheck()) {
+    return;
+  }
+  const std::string text = describeFailure(*failure());
+  jstring message = env_->NewStringUTF(text.c_str());
+  jclass type = env_->FindClass("com/kivro/plinth/FMException");
+  jmethodID constructor = type != nullptr ? env_->GetMethodID(type, "<init>", "(ILjava/lang/String;)V") : nullptr;
+  jobject exception = constructor != nullptr && message != nullptr
+                          ? env_->NewObject(type, constructor, static_cast<jint>(-1), message)
+                          : nullptr;
+  if (exception != nullptr) {
+    env_->Throw(static_cast<jthrowable>(exception));
+    return;
+  }
+  // Outside the plug-in's class loader (a bare VM): a plain runtime failure.
+  env_->ExceptionClear();
+  if (jclass fallback = env_->FindClass("java/lang/IllegalStateException")) {
+    env_->ThrowNew(fallback, text.c_str());
+  }
+}
+
+void assignString(JNIEnv *env, fm::Calls &calls, FMText *text, jstring string) {
   jsize length = string != nullptr ? env->GetStringLength(string) : 0;
   std::u16string units(static_cast<size_t>(length), u'\0');
   if (length > 0) {
     env->GetStringRegion(string, 0, length, reinterpret_cast<jchar *>(units.data()));
   }
   // FileMaker takes the text up to its first zero unit.
-  FM_Text_AssignUnicode(text, reinterpret_cast<const FMUniChar *>(units.c_str()));
+  calls.textAssignUnicode(text, reinterpret_cast<const FMUniChar *>(units.c_str()));
 }
 
-ScopedText::ScopedText(JNIEnv *env, jstring string) : text_(FM_Text_Constructor1()) {
-  assignString(env, text_, string);
+ScopedText::ScopedText(JNIEnv *env, fm::Calls &calls, jstring string)
+    : calls_(calls), text_(calls.textConstructor1()) {
+  assignString(env, calls_, text_, string);
 }
 
-ScopedText::~ScopedText() { FM_Text_Delete(text_); }
+ScopedText::~ScopedText() { calls_.textDelete(text_); }
 
 uint32_t quadCharCode(JNIEnv *env, jstring string) {
   uint32_t code = 0;
@@ -57,9 +99,11 @@ NativeObjectLists &nativeObjects() {
 
 namespace {
 
-template <typename T> void deleteFromLast(std::vector<T *> &objects, void (*destroy)(T *)) {
+template <typename T> void deleteFromLast(std::vector<T *> &objects, void (fm::Calls::*destroy)(T *)) {
   while (!objects.empty()) {
-    destroy(objects.back());
+    fm::Calls calls;
+    (calls.*destroy)(objects.back());
+    logFailure(calls);
     objects.pop_back();
   }
 }
@@ -69,10 +113,10 @@ template <typename T> void deleteFromLast(std::vector<T *> &objects, void (*dest
 void clearNativeObjects() {
   NativeObjectLists &lists = nativeObjects();
   // Each list from its last element to its first, in this order of lists.
-  deleteFromLast(lists.texts, FM_Text_Delete);
-  deleteFromLast(lists.binaries, FM_BinaryData_Delete);
-  deleteFromLast(lists.data, FM_Data_Delete);
-  deleteFromLast(lists.styles, FM_CharacterStyle_Delete);
+  deleteFromLast(lists.texts, &fm::Calls::textDelete);
+  deleteFromLast(lists.binaries, &fm::Calls::binaryDelete);
+  deleteFromLast(lists.data, &fm::Calls::dataDelete);
+  deleteFromLast(lists.styles, &fm::Calls::styleDelete);
 }
 
 } // namespace services

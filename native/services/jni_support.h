@@ -2,6 +2,7 @@
 // strings, and the lists of FileMaker objects made for the hosted side.
 #pragma once
 
+#include "fm_calls.h"
 #include "fm_plugin.h"
 
 #include <jni.h>
@@ -26,22 +27,41 @@ template <typename T> T *fromHandle(jlong handle) {
   return reinterpret_cast<T *>(static_cast<intptr_t>(handle));
 }
 
+// The FileMaker calls of one native. When one of them fails, the failure is
+// logged and, as the native returns, thrown to the hosted caller as an
+// FMException (code -1) naming the call: a clean failure of that call, never
+// an unwinding into the VM. A Java exception already pending is left alone.
+class NativeCalls : public fm::Calls {
+public:
+  explicit NativeCalls(JNIEnv *env) : env_(env) {}
+  ~NativeCalls();
+
+private:
+  JNIEnv *env_;
+};
+
+// The text of a failure for the log and the hosted side.
+std::string describeFailure(const fm::Failure &failure);
+// Logs the failure of `calls`, if any; answers whether there was one.
+bool logFailure(const fm::Calls &calls);
+
 // A FileMaker text holding the string's units up to its first U+0000.
 // Owns the text; deleted when it goes out of scope.
 class ScopedText {
 public:
-  ScopedText(JNIEnv *env, jstring string);
+  ScopedText(JNIEnv *env, fm::Calls &calls, jstring string);
   ~ScopedText();
   ScopedText(const ScopedText &) = delete;
   ScopedText &operator=(const ScopedText &) = delete;
   const FMText *get() const { return text_; }
 
 private:
+  fm::Calls &calls_;
   FMText *text_;
 };
 
 // Sets `text` from the Java string (up to its first U+0000).
-void assignString(JNIEnv *env, FMText *text, jstring string);
+void assignString(JNIEnv *env, fm::Calls &calls, FMText *text, jstring string);
 
 // The four first bytes of the string's modified UTF-8 form, first byte most
 // significant; the caller passes four ASCII characters.
@@ -63,6 +83,16 @@ struct NativeObjectLists {
   std::vector<FMCharacterStyle *> styles;
 };
 NativeObjectLists &nativeObjects();
+// Lists an object made for the hosted side (a failed constructor's null is not
+// listed) and answers it.
+template <typename T> T *listed(std::vector<T *> &list, T *object) {
+  if (object != nullptr) {
+    list.push_back(object);
+  }
+  return object;
+}
+// Deletes every listed object, each with its own call, so one failed delete
+// does not keep the others alive; failures are logged.
 void clearNativeObjects();
 
 } // namespace services

@@ -14,16 +14,16 @@ namespace {
 
 jmethodID g_doFunction = nullptr;
 
-FMQuadChar *pluginIdCode(JNIEnv *env, jstring pluginId) {
+FMQuadChar *pluginIdCode(JNIEnv *env, fm::Calls &fm, jstring pluginId) {
   uint32_t code = quadCharCode(env, pluginId);
-  return FM_QuadChar_Constructor2(static_cast<char>(code >> 24), static_cast<char>(code >> 16),
-                                  static_cast<char>(code >> 8), static_cast<char>(code));
+  return fm.quadCharConstructor2(static_cast<char>(code >> 24), static_cast<char>(code >> 16),
+                                 static_cast<char>(code >> 8), static_cast<char>(code));
 }
 
 // The error FileMaker sees when the call cannot reach the hosted side at all.
 constexpr FMError kNoBridge = -1;
 
-FMError FM_CALL functionCallback(int16_t functionId, const FMExprEnv *environment,
+FMError FM_CALLBACK functionCallback(int16_t functionId, const FMExprEnv *environment,
                                  const FMDataVect *arguments, FMData *result) {
   WindowState &windows = windowState();
   if (windows.threadWindowRef == 0) {
@@ -45,13 +45,21 @@ FMError FM_CALL functionCallback(int16_t functionId, const FMExprEnv *environmen
     return kNoBridge;
   }
 
-  const uint32_t count = FM_DataVect_Size(arguments);
+  fm::Calls fm;
+  const uint32_t count = fm.dataVectSize(arguments);
+  std::vector<jlong> argumentHandles(count);
+  for (uint32_t i = 0; i < count; ++i) {
+    argumentHandles[i] = toHandle(fm.dataVectAt(arguments, i));
+  }
+  if (logFailure(fm)) {
+    // Without its arguments the call cannot run; FileMaker gets the failure.
+    if (entry.attachedOrCreated) {
+      vm::detachCurrentThread();
+    }
+    return kNoBridge;
+  }
   jlongArray handles = env->NewLongArray(static_cast<jsize>(count));
   if (handles != nullptr && count > 0) {
-    std::vector<jlong> argumentHandles(count);
-    for (uint32_t i = 0; i < count; ++i) {
-      argumentHandles[i] = toHandle(FM_DataVect_At(arguments, i));
-    }
     env->SetLongArrayRegion(handles, 0, static_cast<jsize>(count), argumentHandles.data());
     clearAndLogPendingException(env);
   }
@@ -78,20 +86,24 @@ using namespace services;
 PLINTH_NATIVE void JNICALL Java_com_kivro_plinth_PluginBridge__1registerFunction(
     JNIEnv *env, jobject, jstring pluginId, jshort functionId, jstring name, jstring prototype,
     jint minArgs, jint maxArgs, jint flags) {
-  FMQuadChar *id = pluginIdCode(env, pluginId);
-  ScopedText nameText(env, name);
-  ScopedText prototypeText(env, prototype);
-  FM_ExprEnv_RegisterExternalFunction(id, functionId, nameText.get(), prototypeText.get(), minArgs, maxArgs,
-                                      static_cast<uint32_t>(flags), &functionCallback);
-  FM_QuadChar_Delete(id);
+  NativeCalls fm(env);
+  FMQuadChar *id = pluginIdCode(env, fm, pluginId);
+  {
+    ScopedText nameText(env, fm, name);
+    ScopedText prototypeText(env, fm, prototype);
+    fm.exprEnvRegisterExternalFunction(id, functionId, nameText.get(), prototypeText.get(), minArgs, maxArgs,
+                                       static_cast<uint32_t>(flags), &functionCallback);
+  }
+  fm.quadCharDelete(id);
 }
 
 PLINTH_NATIVE void JNICALL Java_com_kivro_plinth_PluginBridge__1unregisterFunction(JNIEnv *env, jobject,
                                                                                    jstring pluginId,
                                                                                    jshort functionId) {
-  FMQuadChar *id = pluginIdCode(env, pluginId);
-  FM_ExprEnv_UnRegisterExternalFunction(id, functionId);
-  FM_QuadChar_Delete(id);
+  NativeCalls fm(env);
+  FMQuadChar *id = pluginIdCode(env, fm, pluginId);
+  fm.exprEnvUnRegisterExternalFunction(id, functionId);
+  fm.quadCharDelete(id);
 }
 
 PLINTH_NATIVE void JNICALL Java_com_kivro_plinth_PluginBridge__1clearMemory(JNIEnv *, jclass) {

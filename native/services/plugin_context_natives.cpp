@@ -2,6 +2,7 @@
 // FileMaker by hosted code.
 #include "host_state.h"
 #include "jni_support.h"
+#include "log.h"
 
 namespace services {
 namespace {
@@ -12,17 +13,20 @@ FMData *g_sqlResult = nullptr;        // not listed: lives until the next query
 // Runs `action` on the environment FileMaker gave the call or, when there is
 // none, on a fresh one the current-environment callback fills.
 template <typename Action>
-FMError inEnvironment(jlong environment, jlong envCallback, jboolean noEnvironment, Action action) {
+FMError inEnvironment(fm::Calls &fm, jlong environment, jlong envCallback, jboolean noEnvironment, Action action) {
   if (!noEnvironment) {
     return action(fromHandle<const FMExprEnv>(environment));
   }
-  FMExprEnv *ownEnvironment = FM_ExprEnv_Constructor1(0);
+  FMExprEnv *ownEnvironment = fm.exprEnvConstructor1();
+  if (ownEnvironment == nullptr) {
+    return -1;
+  }
   auto fill = reinterpret_cast<FMCurrentEnvProc>(static_cast<intptr_t>(envCallback));
   FMError error = fill != nullptr ? fill(ownEnvironment) : FMError{-1};
   if (error == 0) {
     error = action(ownEnvironment);
   }
-  FM_ExprEnv_Delete(ownEnvironment);
+  fm.exprEnvDelete(ownEnvironment);
   return error;
 }
 
@@ -33,11 +37,11 @@ using namespace services;
 
 PLINTH_NATIVE jshort JNICALL Java_com_kivro_plinth_PluginContext__1evaluateExpression(
     JNIEnv *env, jobject, jstring expression, jlong environment, jlong envCallback, jboolean noEnvironment) {
-  ScopedText text(env, expression);
-  g_expressionResult = FM_Data_Constructor1();
-  nativeObjects().data.push_back(g_expressionResult);
-  return inEnvironment(environment, envCallback, noEnvironment, [&](const FMExprEnv *target) {
-    return FM_ExprEnv_Evaluate(target, text.get(), g_expressionResult);
+  NativeCalls fm(env);
+  ScopedText text(env, fm, expression);
+  g_expressionResult = listed(nativeObjects().data, fm.dataConstructor1());
+  return inEnvironment(fm, environment, envCallback, noEnvironment, [&](const FMExprEnv *target) {
+    return fm.exprEnvEvaluate(target, text.get(), g_expressionResult);
   });
 }
 
@@ -48,13 +52,17 @@ PLINTH_NATIVE jlong JNICALL Java_com_kivro_plinth_PluginContext__1getExpressionR
 PLINTH_NATIVE jshort JNICALL Java_com_kivro_plinth_PluginContext__1executeSql(
     JNIEnv *env, jclass, jstring query, jchar columnSeparator, jchar rowSeparator, jlong environment,
     jlong envCallback, jboolean noEnvironment) {
-  ScopedText text(env, query);
-  if (g_sqlResult != nullptr) {
-    FM_Data_Delete(g_sqlResult);
-  }
-  g_sqlResult = FM_Data_Constructor1();
-  return inEnvironment(environment, envCallback, noEnvironment, [&](const FMExprEnv *target) {
-    return FM_ExprEnv_ExecuteSQL(target, text.get(), g_sqlResult, columnSeparator, rowSeparator);
+  static const bool entryLogged = [] {
+    host::log("SQL runs through %s\n", fm::sqlEntryName(fm::sqlEntry()));
+    return true;
+  }();
+  (void)entryLogged;
+  NativeCalls fm(env);
+  ScopedText text(env, fm, query);
+  fm.dataDelete(g_sqlResult);
+  g_sqlResult = fm.dataConstructor1();
+  return inEnvironment(fm, environment, envCallback, noEnvironment, [&](const FMExprEnv *target) {
+    return fm.executeSql(target, text.get(), g_sqlResult, columnSeparator, rowSeparator);
   });
 }
 
@@ -64,8 +72,12 @@ PLINTH_NATIVE jlong JNICALL Java_com_kivro_plinth_PluginContext__1getSqlResult(J
 
 PLINTH_NATIVE jshort JNICALL Java_com_kivro_plinth_PluginContext__1triggerScript(
     JNIEnv *env, jobject, jstring fileName, jstring scriptName, jint control, jlong parameter, jlong) {
-  ScopedText file(env, fileName);
-  ScopedText script(env, scriptName);
+  NativeCalls fm(env);
+  ScopedText file(env, fm, fileName);
+  ScopedText script(env, fm, scriptName);
+  if (fm.failed()) {
+    return -1;
+  }
   const FMData *parameterData = parameter != 0 ? fromHandle<const FMData>(parameter) : nullptr;
   const std::optional<FMCallBlock> &block = host::state().callBlock;
   if (!block || block->cStartScript == nullptr) {

@@ -13,7 +13,7 @@ namespace {
 
 class Catalogue : public ::testing::Test {
 protected:
-  void SetUp() override { ASSERT_EQ(run.session().init(1), 51); }
+  void SetUp() override { ASSERT_EQ(run.session().init(1), kCurrentExtnVersion); }
   void TearDown() override { run.session().shutdown(); }
 
   PluginRun run{quilletPlugin()};

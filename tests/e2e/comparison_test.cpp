@@ -14,7 +14,7 @@ namespace {
 class Comparison : public ::testing::Test {
 protected:
   void SetUp() override {
-    ASSERT_EQ(run.session().init(1), 51);
+    ASSERT_EQ(run.session().init(1), kCurrentExtnVersion);
     restoreDefaults();
   }
   void TearDown() override {
@@ -40,7 +40,7 @@ protected:
 // A plug-in whose settings nobody has touched yet.
 class FreshComparison : public ::testing::Test {
 protected:
-  void SetUp() override { ASSERT_EQ(run.session().init(1), 51); }
+  void SetUp() override { ASSERT_EQ(run.session().init(1), kCurrentExtnVersion); }
   void TearDown() override { run.session().shutdown(); }
 
   PluginRun run{quilletPlugin()};

@@ -18,7 +18,7 @@ namespace {
 
 class Containers : public ::testing::Test {
 protected:
-  void SetUp() override { ASSERT_EQ(run.session().init(1), 51); }
+  void SetUp() override { ASSERT_EQ(run.session().init(1), kCurrentExtnVersion); }
   void TearDown() override { run.session().shutdown(); }
 
   // A file of the given bytes in this run's own folder.

@@ -17,7 +17,7 @@ namespace {
 
 class Framework : public ::testing::Test {
 protected:
-  void SetUp() override { ASSERT_EQ(run.session().init(1), 51); }
+  void SetUp() override { ASSERT_EQ(run.session().init(1), kCurrentExtnVersion); }
   void TearDown() override { run.session().shutdown(); }
 
   std::optional<fmhost::RegisteredFunction> function(const std::string &name) {
@@ -141,7 +141,7 @@ TEST_F(Framework, BackgroundWorkRunsOnFileMakersThreadAtTheNextCall) {
 
 TEST(FrameworkLifecycle, OnlyTheBridgeMayRemoveItsSecurityManagerAndOnlyAtShutdown) {
   PluginRun run{testPlugin()};
-  ASSERT_EQ(run.session().init(1), 51);
+  ASSERT_EQ(run.session().init(1), kCurrentExtnVersion);
   EXPECT_EQ(run.text("PlinthTestReplaceSecurityManager"), "ERROR");
   EXPECT_EQ(run.text("PlinthTestLastError"), "java.lang.SecurityException: You cannot change the security manager "
                                              "once it is installed by the Ternwick plugin library");
@@ -157,7 +157,7 @@ TEST(FrameworkLifecycle, OnlyTheBridgeMayRemoveItsSecurityManagerAndOnlyAtShutdo
 TEST(FrameworkLifecycle, PreferencesWithoutAScreenOnlyWarn) {
   PluginRun run{testPlugin()};
   testing_support::writeFile(run.env().markerFolder() + "headless", "");
-  ASSERT_EQ(run.session().init(1), 51);
+  ASSERT_EQ(run.session().init(1), kCurrentExtnVersion);
   run.session().preferences();
   EXPECT_EQ(run.text("PlinthTestEcho(\"still answering\")"), "still answering");
   run.session().shutdown();

@@ -18,7 +18,7 @@ namespace {
 class Inputs : public ::testing::Test {
 protected:
   void SetUp() override {
-    ASSERT_EQ(run.session().init(1), 51);
+    ASSERT_EQ(run.session().init(1), kCurrentExtnVersion);
     folder = run.env().profileLogFolder() + "inputs/";
     std::filesystem::create_directories(folder + "pics");
   }

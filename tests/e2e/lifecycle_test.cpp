@@ -14,20 +14,20 @@ using namespace e2e;
 
 namespace {
 
-TEST(Lifecycle, InitStartsTheVmAndTheBridgeAnswers51) {
+TEST(Lifecycle, InitStartsTheVmAndTheBridgeAnswersTheVersionOf64BitPlugins) {
   PluginRun run(quilletPlugin());
   ASSERT_TRUE(run.session().loaded()) << run.session().error();
-  EXPECT_EQ(run.session().init(1), 51);
+  EXPECT_EQ(run.session().init(1), kCurrentExtnVersion);
   std::vector<std::string> log = run.log();
   EXPECT_TRUE(contains(log, "No existing JVM found; creating one."));
-  EXPECT_TRUE(contains(log, " *** INIT finished with result 51"));
+  EXPECT_TRUE(contains(log, " *** INIT finished with result 53"));
   EXPECT_EQ(run.text("QuilletVersion"), "1.31");
   run.session().shutdown();
 }
 
 TEST(Lifecycle, ShutdownLogsItsStepsInOrderAndASecondInitJoinsTheVm) {
   PluginRun run(quilletPlugin());
-  ASSERT_EQ(run.session().init(1), 51);
+  ASSERT_EQ(run.session().init(1), kCurrentExtnVersion);
   run.session().shutdown();
   std::vector<std::string> log = run.log();
   auto shutdown = std::find_if(log.begin(), log.end(), [](const std::string &line) { return line.starts_with("*** SHUTDOWN"); });
@@ -45,7 +45,7 @@ TEST(Lifecycle, ShutdownLogsItsStepsInOrderAndASecondInitJoinsTheVm) {
   }
   EXPECT_TRUE(run.session().functions().empty()) << "shutdown unregisters every function";
 
-  ASSERT_EQ(run.session().init(1), 51);
+  ASSERT_EQ(run.session().init(1), kCurrentExtnVersion);
   log = run.log();
   EXPECT_EQ(countOf(log, "No existing JVM found"), 1) << "the second init joins the running VM";
   EXPECT_EQ(countOf(log, "URL to load plugin from is"), 1) << "the class loader is kept";
@@ -80,7 +80,7 @@ TEST(Lifecycle, PluginFileInAFolderWithCharactersOutsideAsciiAndUrlDelimiters) {
   {
     PluginRun run(plugin.string());
     ASSERT_TRUE(run.session().loaded()) << run.session().error();
-    EXPECT_EQ(run.session().init(1), 51);
+    EXPECT_EQ(run.session().init(1), kCurrentExtnVersion);
     std::string url = "file://";
     for (char c : std::filesystem::canonical(plugin).string()) {
       url += c == '%' ? std::string("%25") : c == '#' ? std::string("%23") : std::string(1, c);

@@ -35,7 +35,7 @@ std::string bootClassPath() {
 TEST(Markers, DebugAloneOnFileMakerPro) {
   PluginRun run(testPlugin());
   writeFile(run.env().markerFolder() + "debug", "");
-  ASSERT_EQ(run.session().init(1), 51);
+  ASSERT_EQ(run.session().init(1), kCurrentExtnVersion);
   std::vector<std::string> log = run.log();
   EXPECT_TRUE(contains(log, "Enabling debugger"));
   EXPECT_TRUE(contains(log, "Enabling Java debugger on port 4410"));
@@ -49,7 +49,7 @@ TEST(Markers, DebugAloneOnFileMakerPro) {
 TEST(Markers, DebugOnServerUsesItsPortAndHeadlessMode) {
   PluginRun run(testPlugin());
   writeFile(run.env().markerFolder() + "debug", "");
-  ASSERT_EQ(run.session().init(3), 51);
+  ASSERT_EQ(run.session().init(3), kCurrentExtnVersion);
   std::vector<std::string> list = options(run.log("Server"));
   ASSERT_GE(list.size(), 3u);
   EXPECT_EQ(list[1], "-Xrunjdwp:transport=dt_socket,address=4412,server=y,suspend=n");
@@ -77,7 +77,7 @@ TEST(Markers, ProfilerSwitchesTheDebuggerOffAndAMissingAgentRefusesInitWithoutEn
 TEST(Markers, ConfiguredHeapSizeTakesEffect) {
   PluginRun run(testPlugin());
   writeFile(run.env().markerFolder() + "memorysize", "512\r\n");
-  ASSERT_EQ(run.session().init(1), 51);
+  ASSERT_EQ(run.session().init(1), kCurrentExtnVersion);
   std::vector<std::string> log = run.log();
   EXPECT_TRUE(contains(log, "Found custom memory file, -Xmx512m"));
   std::vector<std::string> list = options(log);

@@ -11,7 +11,7 @@ namespace {
 
 class Patterns : public ::testing::Test {
 protected:
-  void SetUp() override { ASSERT_EQ(run.session().init(1), 51); }
+  void SetUp() override { ASSERT_EQ(run.session().init(1), kCurrentExtnVersion); }
   void TearDown() override { run.session().shutdown(); }
 
   std::string styled(const std::string &expression) {

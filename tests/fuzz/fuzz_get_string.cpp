@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   FMCallBlock block{};
   block.message = kFMXT_GetString;
   block.param1 = id;
-  block.param3 = static_cast<intptr_t>(capacity);
+  block.param3 = capacity;
   block.result = capacity == 0 ? 0 : reinterpret_cast<intptr_t>(buffer.data());
   host::handleGetString(block);
   if (capacity > 0) {

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "app/host_state.h"
-#include "fm_plugin.h"
+#include "../fm_test_call.h"
 #include "objects/error_codes.h"
 #include "objects/handles.h"
 
@@ -20,7 +20,7 @@ protected:
 
   FMError evaluate(const std::string &expression, Data &result) {
     const Text source = Text::fromUtf8(expression);
-    return FM_ExprEnv_Evaluate(handle(&env_), handle(&source), handle(&result));
+    return fmCall(FM_ExprEnv_Evaluate, handle(&env_), handle(&source), handle(&result));
   }
 
   std::string text(const std::string &expression) {
@@ -89,7 +89,7 @@ TEST_F(CalculationTest, FailuresAnswerFileMakerErrorCodes) {
   ExprEnv unbound;
   const Text source = Text::fromUtf8("1");
   Data result;
-  EXPECT_EQ(FM_ExprEnv_Evaluate(handle(&unbound), handle(&source), handle(&result)), error::kNoFileOpen);
+  EXPECT_EQ(fmCall(FM_ExprEnv_Evaluate, handle(&unbound), handle(&source), handle(&result)), error::kNoFileOpen);
 }
 
 TEST_F(CalculationTest, HostileNestingIsAnErrorNotAStackOverflow) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "fm_plugin.h"
+#include "../fm_test_call.h"
 #include "objects/container.h"
 #include "objects/error_codes.h"
 #include "objects/file_name_stream.h"
@@ -12,54 +12,54 @@ namespace {
 
 std::string typesOf(const FMBinaryData *binary) {
   std::string types;
-  FMQuadChar *type = FM_QuadChar_Constructor1();
-  for (int32_t i = 0; i < FM_BinaryData_GetCount(binary); ++i) {
-    FM_BinaryData_GetType(binary, i, type);
+  FMQuadChar *type = fmCall(FM_QuadChar_Constructor1);
+  for (int32_t i = 0; i < fmCall(FM_BinaryData_GetCount, binary); ++i) {
+    fmCall(FM_BinaryData_GetType, binary, i, type);
     types += impl(type)->toString() + " ";
   }
-  FM_QuadChar_Delete(type);
+  fmCall(FM_QuadChar_Delete, type);
   return types;
 }
 
 TEST(ContainerApiTest, StreamsKeepTheirOrderAndTypesAndOneStreamPerType) {
-  FMBinaryData *binary = FM_BinaryData_Constructor1();
-  FMQuadChar *file = FM_QuadChar_Constructor2('F', 'I', 'L', 'E');
-  FMQuadChar *jpeg = FM_QuadChar_Constructor2('J', 'P', 'E', 'G');
-  FMQuadChar *name = FM_QuadChar_Constructor2('F', 'N', 'A', 'M');
-  EXPECT_EQ(FM_QuadChar_GetMacType(jpeg), 0x4A504547u); // 'J' is the most significant byte
+  FMBinaryData *binary = fmCall(FM_BinaryData_Constructor1);
+  FMQuadChar *file = fmCall(FM_QuadChar_Constructor2, 'F', 'I', 'L', 'E');
+  FMQuadChar *jpeg = fmCall(FM_QuadChar_Constructor2, 'J', 'P', 'E', 'G');
+  FMQuadChar *name = fmCall(FM_QuadChar_Constructor2, 'F', 'N', 'A', 'M');
+  EXPECT_EQ(fmCall(FM_QuadChar_GetMacType, jpeg), 0x4A504547u); // 'J' is the most significant byte
 
   const uint8_t bytes[] = {1, 2, 3, 4, 5};
-  EXPECT_EQ(FM_BinaryData_Add(binary, jpeg, 2, bytes), 0);
-  EXPECT_EQ(FM_BinaryData_Add(binary, file, 5, bytes), 0);
-  EXPECT_EQ(FM_BinaryData_Add(binary, name, 0, nullptr), 0);
-  EXPECT_EQ(FM_BinaryData_Add(binary, jpeg, 3, bytes + 2), 0); // replaces, stays first
+  EXPECT_EQ(fmCall(FM_BinaryData_Add, binary, jpeg, 2, bytes), 0);
+  EXPECT_EQ(fmCall(FM_BinaryData_Add, binary, file, 5, bytes), 0);
+  EXPECT_EQ(fmCall(FM_BinaryData_Add, binary, name, 0, nullptr), 0);
+  EXPECT_EQ(fmCall(FM_BinaryData_Add, binary, jpeg, 3, bytes + 2), 0); // replaces, stays first
   EXPECT_EQ(typesOf(binary), "JPEG FILE FNAM ");
-  EXPECT_EQ(FM_BinaryData_GetSize(binary, 0), 3u);
-  EXPECT_EQ(FM_BinaryData_GetTotalSize(binary), 8u);
+  EXPECT_EQ(fmCall(FM_BinaryData_GetSize, binary, 0), 3u);
+  EXPECT_EQ(fmCall(FM_BinaryData_GetTotalSize, binary), 8u);
 
-  FMBinaryData *copy = FM_BinaryData_Constructor2(binary);
-  EXPECT_TRUE(FM_BinaryData_Remove(binary, jpeg));
-  EXPECT_FALSE(FM_BinaryData_Remove(binary, jpeg));
+  FMBinaryData *copy = fmCall(FM_BinaryData_Constructor2, binary);
+  EXPECT_TRUE(fmCall(FM_BinaryData_Remove, binary, jpeg));
+  EXPECT_FALSE(fmCall(FM_BinaryData_Remove, binary, jpeg));
   EXPECT_EQ(typesOf(binary), "FILE FNAM ");
   EXPECT_EQ(typesOf(copy), "JPEG FILE FNAM "); // the copy is independent
 
   uint8_t read[4] = {0, 0, 0, 0};
-  EXPECT_EQ(FM_BinaryData_GetData(copy, 0, 1, 2, read), 0);
+  EXPECT_EQ(fmCall(FM_BinaryData_GetData, copy, 0, 1, 2, read), 0);
   EXPECT_EQ(read[0], 4);
   EXPECT_EQ(read[1], 5);
-  FM_BinaryData_RemoveAll(copy);
-  EXPECT_EQ(FM_BinaryData_GetCount(copy), 0);
+  fmCall(FM_BinaryData_RemoveAll, copy);
+  EXPECT_EQ(fmCall(FM_BinaryData_GetCount, copy), 0);
 
-  FM_BinaryData_Delete(copy);
-  for (FMQuadChar *code : {file, jpeg, name}) FM_QuadChar_Delete(code);
-  FM_BinaryData_Delete(binary);
+  fmCall(FM_BinaryData_Delete, copy);
+  for (FMQuadChar *code : {file, jpeg, name}) fmCall(FM_QuadChar_Delete, code);
+  fmCall(FM_BinaryData_Delete, binary);
 }
 
 TEST(ContainerApiTest, ReadsOutsideAStreamFailWithoutTouchingTheBuffer) {
-  FMBinaryData *binary = FM_BinaryData_Constructor1();
-  FMQuadChar *file = FM_QuadChar_Constructor2('F', 'I', 'L', 'E');
+  FMBinaryData *binary = fmCall(FM_BinaryData_Constructor1);
+  FMQuadChar *file = fmCall(FM_QuadChar_Constructor2, 'F', 'I', 'L', 'E');
   const uint8_t bytes[] = {1, 2, 3, 4};
-  FM_BinaryData_Add(binary, file, 4, bytes);
+  fmCall(FM_BinaryData_Add, binary, file, 4, bytes);
   struct Case {
     int32_t index;
     uint32_t offset, amount;
@@ -67,15 +67,15 @@ TEST(ContainerApiTest, ReadsOutsideAStreamFailWithoutTouchingTheBuffer) {
   for (const Case &c : {Case{-1, 0, 1}, Case{1, 0, 1}, Case{0, 2, 3}, Case{0, 5, 0},
                         Case{0, 0xFFFFFFFFu, 2}}) {
     uint8_t buffer[8] = {9, 9, 9, 9, 9, 9, 9, 9};
-    EXPECT_EQ(FM_BinaryData_GetData(binary, c.index, c.offset, c.amount, buffer),
+    EXPECT_EQ(fmCall(FM_BinaryData_GetData, binary, c.index, c.offset, c.amount, buffer),
               error::kInvalidArgument)
         << c.index << " " << c.offset << " " << c.amount;
     EXPECT_EQ(buffer[0], 9);
   }
-  EXPECT_EQ(FM_BinaryData_GetSize(binary, 7), 0u);
-  EXPECT_EQ(FM_BinaryData_Add(binary, file, 3, nullptr), error::kInvalidArgument);
-  FM_QuadChar_Delete(file);
-  FM_BinaryData_Delete(binary);
+  EXPECT_EQ(fmCall(FM_BinaryData_GetSize, binary, 7), 0u);
+  EXPECT_EQ(fmCall(FM_BinaryData_Add, binary, file, 3, nullptr), error::kInvalidArgument);
+  fmCall(FM_QuadChar_Delete, file);
+  fmCall(FM_BinaryData_Delete, binary);
 }
 
 TEST(FileNameStreamTest, NamesRoundTripThroughTheMaskedCompressedLayout) {

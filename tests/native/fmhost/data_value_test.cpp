@@ -4,7 +4,7 @@
 #include <limits>
 #include <tuple>
 
-#include "fm_plugin.h"
+#include "../fm_test_call.h"
 #include "objects/data_value.h"
 #include "objects/error_codes.h"
 #include "objects/file_name_stream.h"
@@ -123,7 +123,7 @@ TEST(DataValueTest, AContainerReadsAsItsFileName) {
   EXPECT_EQ(value.asText().toUtf8(), ""); // no name stream yet
   container.add(QuadChar::fromString("FNAM"), encodeFileNameStream(u"report.docx"));
   value.setContainer(container, true);
-  EXPECT_EQ(FM_Data_GetNativeType(reinterpret_cast<const FMData *>(&value)), kDTBinary);
+  EXPECT_EQ(fmCall(FM_Data_GetNativeType, reinterpret_cast<const FMData *>(&value)), kDTBinary);
   EXPECT_EQ(value.asText().toUtf8(), "report.docx");
 }
 

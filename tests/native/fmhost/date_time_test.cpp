@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "fm_plugin.h"
+#include "../fm_test_call.h"
 #include "objects/date_time.h"
 
 namespace fmhost {
@@ -33,24 +33,24 @@ TEST(DateTimeTest, DayNumbersCountFromFirstJanuaryOfYearOne) {
 }
 
 TEST(DateTimeApiTest, SecondsSinceEpochAreDaysTimesADayPlusTimeOfDay) {
-  FMDateTime *value = FM_DateTime_Constructor1();
-  FMFixPt *year = FM_FixPt_Constructor1(1970, 16);
-  FMFixPt *month = FM_FixPt_Constructor1(1, 16);
-  FMFixPt *day = FM_FixPt_Constructor1(1, 16);
-  FMFixPt *out = FM_FixPt_Constructor1(0, 16);
-  FM_DateTime_SetNormalizedDate2(value, year, month, day);
-  FM_DateTime_SetNormalizedTime1(value, 0, 0, 1, 0);
-  FM_DateTime_GetSecondsSinceEpoch(value, out);
-  EXPECT_EQ(FM_FixPt_AsFloat(out), 62135683201.0); // the hosted side's offset plus one second
-  EXPECT_EQ(FM_DateTime_GetDaysSinceEpoch(value), 719163);
+  FMDateTime *value = fmCall(FM_DateTime_Constructor1);
+  FMFixPt *year = fmCall(FM_FixPt_Constructor1, 1970, 16);
+  FMFixPt *month = fmCall(FM_FixPt_Constructor1, 1, 16);
+  FMFixPt *day = fmCall(FM_FixPt_Constructor1, 1, 16);
+  FMFixPt *out = fmCall(FM_FixPt_Constructor1, 0, 16);
+  fmCall(FM_DateTime_SetNormalizedDate2, value, year, month, day);
+  fmCall(FM_DateTime_SetNormalizedTime1, value, 0, 0, 1, 0);
+  fmCall(FM_DateTime_GetSecondsSinceEpoch, value, out);
+  EXPECT_EQ(fmCall(FM_FixPt_AsFloat, out), 62135683201.0); // the hosted side's offset plus one second
+  EXPECT_EQ(fmCall(FM_DateTime_GetDaysSinceEpoch, value), 719163);
 
-  FM_DateTime_SetNormalizedTime1(value, 25, 0, 0, 500000); // carries a day
-  FM_DateTime_GetSecsSinceMidnight(value, out);
-  EXPECT_EQ(FM_FixPt_AsFloat(out), 3600.5);
-  EXPECT_EQ(FM_DateTime_GetDaysSinceEpoch(value), 719164);
+  fmCall(FM_DateTime_SetNormalizedTime1, value, 25, 0, 0, 500000); // carries a day
+  fmCall(FM_DateTime_GetSecsSinceMidnight, value, out);
+  EXPECT_EQ(fmCall(FM_FixPt_AsFloat, out), 3600.5);
+  EXPECT_EQ(fmCall(FM_DateTime_GetDaysSinceEpoch, value), 719164);
 
-  for (FMFixPt *n : {year, month, day, out}) FM_FixPt_Delete(n);
-  FM_DateTime_Delete(value);
+  for (FMFixPt *n : {year, month, day, out}) fmCall(FM_FixPt_Delete, n);
+  fmCall(FM_DateTime_Delete, value);
 }
 
 } // namespace

@@ -8,18 +8,18 @@
 #include <cstring>
 #include <string>
 
-#include "fm_plugin.h"
+#include "../fm_test_call.h"
 
 namespace {
 
 FMCallBlock lastBlock{};
 std::u16string messageLog;
 
-FMQuadChar *pluginId() { return FM_QuadChar_Constructor2('F', 'A', 'K', 'E'); }
+FMQuadChar *pluginId() { return fmCall(FM_QuadChar_Constructor2, 'F', 'A', 'K', 'E'); }
 
 FMText *newText(const char16_t *content) {
-  FMText *text = FM_Text_Constructor1();
-  FM_Text_AssignUnicode(text, reinterpret_cast<const FMUniChar *>(content));
+  FMText *text = fmCall(FM_Text_Constructor1);
+  fmCall(FM_Text_AssignUnicode, text, reinterpret_cast<const FMUniChar *>(content));
   return text;
 }
 
@@ -35,46 +35,46 @@ std::u16string number(long value) {
 
 void setResultText(FMData *result, const std::u16string &content) {
   FMText *text = newText(content.c_str());
-  FM_Data_SetAsText(result, text, FM_Data_GetLocale(result), kDTText);
-  FM_Text_Delete(text);
+  fmCall(FM_Data_SetAsText, result, text, fmCall(FM_Data_GetLocale, result), kDTText);
+  fmCall(FM_Text_Delete, text);
 }
 
 // FakeEcho(text {; suffix}): the text, styles and all, then the suffix.
-FMError FM_CALL echo(int16_t, const FMExprEnv *, const FMDataVect *args, FMData *result) {
-  FMText *joined = FM_Text_Constructor1();
-  for (uint32_t i = 0; i < FM_DataVect_Size(args); ++i) {
-    FM_Text_AppendText(joined, FM_Data_GetAsText(FM_DataVect_At(args, i)), 0, 0xFFFFFFFFu);
+FMError FM_CALLBACK echo(int16_t, const FMExprEnv *, const FMDataVect *args, FMData *result) {
+  FMText *joined = fmCall(FM_Text_Constructor1);
+  for (uint32_t i = 0; i < fmCall(FM_DataVect_Size, args); ++i) {
+    fmCall(FM_Text_AppendText, joined, fmCall(FM_Data_GetAsText, fmCall(FM_DataVect_At, args, i)), 0, 0xFFFFFFFFu);
   }
-  FM_Data_SetAsText(result, joined, FM_Data_GetLocale(result), kDTText);
-  FM_Text_Delete(joined);
+  fmCall(FM_Data_SetAsText, result, joined, fmCall(FM_Data_GetLocale, result), kDTText);
+  fmCall(FM_Text_Delete, joined);
   return 0;
 }
 
-FMError FM_CALL messages(int16_t, const FMExprEnv *, const FMDataVect *, FMData *result) {
+FMError FM_CALLBACK messages(int16_t, const FMExprEnv *, const FMDataVect *, FMData *result) {
   setResultText(result, messageLog);
   return 0;
 }
 
 // FakeScript(file; script {; parameter})
-FMError FM_CALL script(int16_t, const FMExprEnv *, const FMDataVect *args, FMData *) {
-  const FMData *parameter = FM_DataVect_Size(args) > 2 ? FM_DataVect_At(args, 2) : nullptr;
-  return lastBlock.cStartScript(FM_Data_GetAsText(FM_DataVect_At(args, 0)),
-                                FM_Data_GetAsText(FM_DataVect_At(args, 1)), 3, parameter);
+FMError FM_CALLBACK script(int16_t, const FMExprEnv *, const FMDataVect *args, FMData *) {
+  const FMData *parameter = fmCall(FM_DataVect_Size, args) > 2 ? fmCall(FM_DataVect_At, args, 2) : nullptr;
+  return lastBlock.cStartScript(fmCall(FM_Data_GetAsText, fmCall(FM_DataVect_At, args, 0)),
+                                fmCall(FM_Data_GetAsText, fmCall(FM_DataVect_At, args, 1)), 3, parameter);
 }
 
 // FakeEvaluate(expression): evaluated in a fresh environment that the host
 // fills through the current-environment callback.
-FMError FM_CALL evaluate(int16_t, const FMExprEnv *, const FMDataVect *args, FMData *result) {
-  FMExprEnv *env = FM_ExprEnv_Constructor1(0);
+FMError FM_CALLBACK evaluate(int16_t, const FMExprEnv *, const FMDataVect *args, FMData *result) {
+  FMExprEnv *env = fmCall(FM_ExprEnv_Constructor1);
   FMError code = lastBlock.cCurrentEnv(env);
-  if (code == 0) code = FM_ExprEnv_Evaluate(env, FM_Data_GetAsText(FM_DataVect_At(args, 0)), result);
-  FM_ExprEnv_Delete(env);
+  if (code == 0) code = fmCall(FM_ExprEnv_Evaluate, env, fmCall(FM_Data_GetAsText, fmCall(FM_DataVect_At, args, 0)), result);
+  fmCall(FM_ExprEnv_Delete, env);
   return code;
 }
 
 // FakeFail(code): answers the given error code.
-FMError FM_CALL fail(int16_t, const FMExprEnv *, const FMDataVect *args, FMData *) {
-  return static_cast<FMError>(FM_FixPt_AsLong(FM_Data_GetAsNumber(FM_DataVect_At(args, 0))));
+FMError FM_CALLBACK fail(int16_t, const FMExprEnv *, const FMDataVect *args, FMData *) {
+  return static_cast<FMError>(fmCall(FM_FixPt_AsLong, fmCall(FM_Data_GetAsNumber, fmCall(FM_DataVect_At, args, 0))));
 }
 
 struct FunctionEntry {
@@ -99,18 +99,18 @@ void registerFunctions() {
   for (const FunctionEntry &entry : kFunctions) {
     FMText *name = newText(entry.name);
     FMText *prototype = newText(entry.prototype);
-    FM_ExprEnv_RegisterExternalFunction(id, entry.id, name, prototype, entry.min, entry.max, 0,
+    fmCall(FM_ExprEnv_RegisterExternalFunction, id, entry.id, name, prototype, entry.min, entry.max, 0,
                                         entry.proc);
-    FM_Text_Delete(prototype);
-    FM_Text_Delete(name);
+    fmCall(FM_Text_Delete, prototype);
+    fmCall(FM_Text_Delete, name);
   }
-  FM_QuadChar_Delete(id);
+  fmCall(FM_QuadChar_Delete, id);
 }
 
 void unregisterFunctions() {
   FMQuadChar *id = pluginId();
-  for (const FunctionEntry &entry : kFunctions) FM_ExprEnv_UnRegisterExternalFunction(id, entry.id);
-  FM_QuadChar_Delete(id);
+  for (const FunctionEntry &entry : kFunctions) fmCall(FM_ExprEnv_UnRegisterExternalFunction, id, entry.id);
+  fmCall(FM_QuadChar_Delete, id);
 }
 
 void answerString(FMCallBlock *block) {

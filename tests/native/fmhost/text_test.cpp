@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "fm_plugin.h"
+#include "../fm_test_call.h"
 #include "objects/handles.h"
 #include "objects/text.h"
 
@@ -47,39 +47,39 @@ TEST(TextTest, RestylingMergesAndReplacesRuns) {
 }
 
 TEST(TextApiTest, ReadsAndAppendsAreCutAtTheEnd) {
-  FMText *text = FM_Text_Constructor1();
-  FMText *other = FM_Text_Constructor1();
+  FMText *text = fmCall(FM_Text_Constructor1);
+  FMText *other = fmCall(FM_Text_Constructor1);
   const FMUniChar hello[] = {'h', 'e', 'l', 'l', 'o', 0};
-  FM_Text_AssignUnicode(text, hello);
-  FM_Text_AssignUnicodeWithLength(other, hello, 3); // "hel"
+  fmCall(FM_Text_AssignUnicode, text, hello);
+  fmCall(FM_Text_AssignUnicodeWithLength, other, hello, 3); // "hel"
 
   FMUniChar buffer[8] = {'#', '#', '#', '#', '#', '#', '#', '#'};
-  FM_Text_GetUnicode(text, buffer, 3, 100);
+  fmCall(FM_Text_GetUnicode, text, buffer, 3, 100);
   EXPECT_EQ(std::u16string(reinterpret_cast<char16_t *>(buffer), 3), u"lo#");
-  FM_Text_GetUnicode(text, buffer, 0xFFFFFFF0u, 0x20); // no wrap-around past the end
+  fmCall(FM_Text_GetUnicode, text, buffer, 0xFFFFFFF0u, 0x20); // no wrap-around past the end
   EXPECT_EQ(buffer[0], 'l');
 
-  FM_Text_AppendText(text, other, 1, 0xFFFFFFFFu); // the rest: "el"
-  FM_Text_AppendText(text, other, 7, 2);           // nothing
+  fmCall(FM_Text_AppendText, text, other, 1, 0xFFFFFFFFu); // the rest: "el"
+  fmCall(FM_Text_AppendText, text, other, 7, 2);           // nothing
   EXPECT_EQ(impl(text)->toUtf8(), "helloel");
 
-  FMCharacterStyle *style = FM_CharacterStyle_Constructor1();
-  FMColor *color = FM_Color_Constructor1();
-  FM_Color_SetRed(color, 200);
-  FM_CharacterStyle_SetFace(style, face::kItalic);
-  FM_CharacterStyle_SetColor(style, color);
-  FM_Text_SetStyle(text, style, 5, 2);
-  FMCharacterStyle *read = FM_CharacterStyle_Constructor1();
-  FM_Text_GetStyle(text, read, 6);
-  EXPECT_EQ(FM_CharacterStyle_GetFace(read), face::kItalic);
+  FMCharacterStyle *style = fmCall(FM_CharacterStyle_Constructor1);
+  FMColor *color = fmCall(FM_Color_Constructor1);
+  fmCall(FM_Color_SetRed, color, 200);
+  fmCall(FM_CharacterStyle_SetFace, style, face::kItalic);
+  fmCall(FM_CharacterStyle_SetColor, style, color);
+  fmCall(FM_Text_SetStyle, text, style, 5, 2);
+  FMCharacterStyle *read = fmCall(FM_CharacterStyle_Constructor1);
+  fmCall(FM_Text_GetStyle, text, read, 6);
+  EXPECT_EQ(fmCall(FM_CharacterStyle_GetFace, read), face::kItalic);
   EXPECT_EQ(impl(read)->color.red, 200);
-  FM_Text_GetStyle(text, read, 0); // outside every run: the default style
+  fmCall(FM_Text_GetStyle, text, read, 0); // outside every run: the default style
   EXPECT_EQ(*impl(read), Text::defaultStyle());
 
-  for (FMCharacterStyle *s : {style, read}) FM_CharacterStyle_Delete(s);
-  FM_Color_Delete(color);
-  FM_Text_Delete(other);
-  FM_Text_Delete(text);
+  for (FMCharacterStyle *s : {style, read}) fmCall(FM_CharacterStyle_Delete, s);
+  fmCall(FM_Color_Delete, color);
+  fmCall(FM_Text_Delete, other);
+  fmCall(FM_Text_Delete, text);
 }
 
 } // namespace

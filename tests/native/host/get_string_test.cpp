@@ -24,7 +24,7 @@ protected:
     FMCallBlock block{};
     block.message = kFMXT_GetString;
     block.param1 = id;
-    block.param3 = static_cast<intptr_t>(capacity);
+    block.param3 = capacity;
     block.instanceID = reinterpret_cast<intptr_t>(module);
     block.result = reinterpret_cast<intptr_t>(buffer.data());
     FMExternCallProc(&block);

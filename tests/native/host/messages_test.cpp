@@ -29,7 +29,7 @@ FMCallBlock callBlock(uint8_t message, uint8_t param1) {
   block.apiVersion = 57;
   block.message = message;
   block.param1 = param1;
-  block.param2 = reinterpret_cast<intptr_t>(kVersion);
+  block.param2 = reinterpret_cast<uintptr_t>(kVersion);
   return block;
 }
 
@@ -112,12 +112,20 @@ TEST_F(Messages, UnknownApplicationTypePrintsItsLineAndKeepsTheName) {
   EXPECT_FALSE(host::state().headless);
 }
 
+TEST_F(Messages, TheDataApiProcessIsAHeadlessServerProcessWithItsOwnDebuggerPort) {
+  host::applyApplicationType(kFMXT_DataApi);
+  EXPECT_EQ(host::state().appTypeName, "DataAPI");
+  EXPECT_TRUE(host::state().headless);
+  EXPECT_EQ(host::state().debuggerPort, 4415);
+}
+
 TEST_F(Messages, UnknownMessageCodesChangeNothingAndLogNothing) {
-  for (uint8_t code : {2, 3, 6, 8, 255}) {
+  // 8 and 9 (session and file shutdown) come only when the options ask for them.
+  for (uint8_t code : {2, 3, 6, 8, 9, 255}) {
     FMCallBlock block = callBlock(code, 1);
     block.result = 1234;
     FMExternCallProc(&block);
-    EXPECT_EQ(block.result, 1234);
+    EXPECT_EQ(intptr_t{block.result}, 1234); // a copy: the packed field is not aligned
     ASSERT_TRUE(host::state().callBlock);
     EXPECT_EQ(host::state().callBlock->message, code);
   }

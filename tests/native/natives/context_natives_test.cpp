@@ -1,5 +1,6 @@
 // Registration, calculation, SQL and script natives, called with a real JNI
 // environment over the FileMaker stand-in.
+#include "../fm_test_call.h"
 #include "../host/test_support.h"
 #include "exported_natives.h"
 #include "jvm_session.h"
@@ -21,11 +22,11 @@ namespace {
 jlong handleOf(const void *object) { return static_cast<jlong>(reinterpret_cast<intptr_t>(object)); }
 
 // FileMaker's current-environment callback: binds the environment to the open file.
-FMError FM_CALL bindEnvironment(FMExprEnv *environment) {
+FMError FM_CALLBACK bindEnvironment(FMExprEnv *environment) {
   fmhost::impl(environment)->bound = true;
   return 0;
 }
-FMError FM_CALL refuseEnvironment(FMExprEnv *) { return 123; }
+FMError FM_CALLBACK refuseEnvironment(FMExprEnv *) { return 123; }
 jlong callbackAddress(FMCurrentEnvProc callback) { return static_cast<jlong>(reinterpret_cast<intptr_t>(callback)); }
 
 struct ScriptStart {
@@ -36,7 +37,7 @@ struct ScriptStart {
   int calls = 0;
 };
 ScriptStart g_scriptStart;
-FMError FM_CALL recordScriptStart(const FMText *file, const FMText *script, uint8_t control, const FMData *parameter) {
+FMError FM_CALLBACK recordScriptStart(const FMText *file, const FMText *script, uint8_t control, const FMData *parameter) {
   g_scriptStart = {fmhost::impl(file)->units(), fmhost::impl(script)->units(), control, parameter, g_scriptStart.calls + 1};
   return 7;
 }
@@ -80,7 +81,7 @@ TEST_F(ContextNatives, EachEvaluationKeepsItsOwnResultUntilClearMemory) {
                                                                      callbackAddress(&bindEnvironment), JNI_TRUE), 0);
   const jlong first = Java_com_kivro_plinth_PluginContext__1getExpressionResult(env, nullptr);
   // With an environment of the call, the callback is not used.
-  FMExprEnv *callEnvironment = FM_ExprEnv_Constructor1(0);
+  FMExprEnv *callEnvironment = fmCall(FM_ExprEnv_Constructor1);
   bindEnvironment(callEnvironment);
   EXPECT_EQ(Java_com_kivro_plinth_PluginContext__1evaluateExpression(env, nullptr, javaString(u"\"x\" & 4"),
                                                                      handleOf(callEnvironment), 0, JNI_FALSE), 0);
@@ -96,7 +97,7 @@ TEST_F(ContextNatives, EachEvaluationKeepsItsOwnResultUntilClearMemory) {
                                                            Java_com_kivro_plinth_PluginContext__1getExpressionResult(env, nullptr)));
   EXPECT_EQ(fmhost::liveCount(fmhost::ObjectKind::Data), 3u);
   Java_com_kivro_plinth_PluginBridge__1clearMemory(env, nullptr);
-  FM_ExprEnv_Delete(callEnvironment);
+  fmCall(FM_ExprEnv_Delete, callEnvironment);
   EXPECT_EQ(fmhost::totalLiveCount(), baseline);
 }
 
@@ -131,12 +132,12 @@ TEST_F(ContextNatives, ScriptStartGetsTheTextsTheControlCodeAndAnOptionalParamet
   EXPECT_EQ(g_scriptStart.control, 3);
   EXPECT_EQ(g_scriptStart.parameter, nullptr) << "a zero handle is no parameter";
 
-  FMData *parameter = FM_Data_Constructor1();
+  FMData *parameter = fmCall(FM_Data_Constructor1);
   Java_com_kivro_plinth_PluginContext__1triggerScript(env, nullptr, javaString(u"f"), javaString(u"s"), 0,
                                                       handleOf(parameter), 0);
   EXPECT_EQ(g_scriptStart.calls, 2);
   EXPECT_EQ(g_scriptStart.parameter, parameter);
-  FM_Data_Delete(parameter);
+  fmCall(FM_Data_Delete, parameter);
   EXPECT_EQ(fmhost::totalLiveCount(), baseline) << "both texts are deleted";
 }
 

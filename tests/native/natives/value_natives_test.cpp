@@ -1,5 +1,6 @@
 // The data value, text, style and container natives, called with a real JNI
 // environment over the FileMaker stand-in.
+#include "../fm_test_call.h"
 #include "exported_natives.h"
 #include "jvm_session.h"
 #include "../host/test_support.h"
@@ -25,11 +26,11 @@ class ValueNatives : public ::testing::Test {
 protected:
   void SetUp() override {
     env = jniEnv();
-    value = FM_Data_Constructor1(); // a value of FileMaker's own, never listed
+    value = fmCall(FM_Data_Constructor1); // a value of FileMaker's own, never listed
   }
   void TearDown() override {
     Java_com_kivro_plinth_PluginBridge__1clearMemory(env, nullptr);
-    FM_Data_Delete(value);
+    fmCall(FM_Data_Delete, value);
   }
   std::u16string textOf(jlong data) { return units(Java_com_kivro_plinth_types_FMData__1getStringData(env, nullptr, data)); }
 
@@ -87,8 +88,9 @@ TEST_F(ValueNatives, TimestampsCountSecondsFromFileMakersEpochAndEmptyIsZero) {
   // 14 March 2021 is day 737863 when 1 January of year 1 is day 1.
   EXPECT_EQ(Java_com_kivro_plinth_types_FMData__1getDateTimeValue(env, nullptr, data),
             737863LL * 86400 + 13 * 3600 + 45 * 60 + 59);
-  // The seconds through a FileMaker number keep only its 32-bit reading.
-  EXPECT_EQ(Java_com_kivro_plinth_types_FMData__1getDateValue(env, nullptr, data), INT32_MAX);
+  // The seconds since the epoch pass 32 bits: they are read as a 64-bit number.
+  EXPECT_EQ(Java_com_kivro_plinth_types_FMData__1getDateValue(env, nullptr, data),
+            737863LL * 86400 + 13 * 3600 + 45 * 60 + 59);
   Java_com_kivro_plinth_types_FMData__1setDateValue(env, nullptr, data, 1, 1, 1, 0, 0, 0);
   EXPECT_EQ(Java_com_kivro_plinth_types_FMData__1getDateTimeValue(env, nullptr, data), 86400);
   Java_com_kivro_plinth_types_FMData__1setDateValue(env, nullptr, data, 1, 1, 1, 0, 0, 7);

@@ -24,10 +24,24 @@ import javax.swing.JOptionPane;
 public class PluginBridge {
     public static final short VERSION_MIN = 4;
     public static final short VERSION_MAX = 255;
-    public static final short VERSION_CURRENT = 51;
     public static final short VERSION_80 = 51;
+    /** The interface version that 64-bit plug-ins belong to. */
+    public static final short VERSION_64_BIT = 53;
+    /**
+     * The init answer: a 64-bit plug-in (the VM runs inside FileMaker's process, so its data
+     * model is the plug-in's) answers the version of 64-bit plug-ins, a 32-bit one 51.
+     */
+    public static final short VERSION_CURRENT = is64BitProcess() ? VERSION_64_BIT : VERSION_80;
     public static final short BAD_VERSION = -1;
     public static final short DO_NOT_ENABLE = -2;
+
+    private static boolean is64BitProcess() {
+        String model = System.getProperty("sun.arch.data.model");
+        if (model != null) {
+            return model.equals("64");
+        }
+        return System.getProperty("os.arch", "").contains("64");
+    }
 
     public static final int SCRIPT_HALT = 0;
     public static final int SCRIPT_EXIT = 1;

@@ -16,8 +16,8 @@ class BridgeCallTest {
     private final FakeHost host = support.host;
 
     @Test
-    void initRegistersEveryDiscoveredFunctionAndAnswers51() {
-        assertEquals(51, support.init());
+    void initRegistersEveryDiscoveredFunctionAndAnswersTheVersionOf64BitPlugins() {
+        assertEquals(53, support.init(), "these tests run in a 64-bit VM");
         assertEquals(12, bridge.getMajorVersion());
         assertTrue(bridge.hasBeenInitialized());
         assertTrue(host.calls.contains("register BRDG " + FunctionIds.fromName("Echo") + " Echo( text ) 1..1"),
@@ -36,7 +36,7 @@ class BridgeCallTest {
     @ParameterizedTest
     @ValueSource(shorts = {4, 255})
     void apiVersionsAtTheEdgesOfTheRangeStart(short apiVersion) {
-        assertEquals(51, bridge.fmxInit(apiVersion, null, 1, false, 0, 0));
+        assertEquals(PluginBridge.VERSION_CURRENT, bridge.fmxInit(apiVersion, null, 1, false, 0, 0));
         assertEquals(11, bridge.getMajorVersion());
         assertTrue(bridge.hasBeenInitialized());
     }
