@@ -44,7 +44,7 @@ protected:
   }
 
   void SetUp() override {
-    ASSERT_EQ(run.session().init(1), 51);
+    ASSERT_EQ(run.session().init(1), kCurrentExtnVersion);
     out = run.env().profileLogFolder() + "saved/";
     std::filesystem::create_directories(out);
   }
