@@ -163,8 +163,8 @@ public final class ModelFactory {
         return new WorkbookModel(properties);
     }
 
-    private static QuilletModel pdfForm(Properties properties) throws FeedbackException {
-        throw new FeedbackException("PDF documents (.pdf) cannot be read yet");
+    private static QuilletModel pdfForm(Properties properties) {
+        return new PdfModel(properties);
     }
 
     // ---- Sniffing -----------------------------------------------------------------------
