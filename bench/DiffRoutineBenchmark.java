@@ -1,3 +1,5 @@
+import com.github.difflib.DiffUtils;
+import com.github.difflib.patch.AbstractDelta;
 import com.kivro.fmplugin.diff.Hunk;
 import com.kivro.fmplugin.diff.SequenceDiff;
 import java.io.IOException;
@@ -10,45 +12,56 @@ import java.util.List;
 import java.util.Random;
 
 /**
- * Times the difference routine alone on two line files; writes the pair first when missing:
- * 10,000 lines of words, and a copy in which 1% of the lines are changed, removed or added.
- *   java -cp BUILD/java/classes bench/DiffRoutineBenchmark.java OLD NEW [RUNS]
+ * Times the difference routine alone on two line files, beside java-diff-utils (a Myers
+ * implementation) on the same lists after the same warm-up, taking turns; writes the pair
+ * first when missing: LINES lines of words (10,000 unless given), and a copy in which 1% of
+ * the lines are changed, removed or added. Run it with bench/diff_routine_benchmark.
+ *   java -cp BUILD/java/classes:/usr/share/java/java-diff-utils.jar bench/DiffRoutineBenchmark.java OLD NEW [RUNS [LINES]]
  */
 public class DiffRoutineBenchmark {
-    private static final int LINES = 10_000;
-
     public static void main(String[] args) throws IOException {
         Path oldFile = Path.of(args[0]);
         Path newFile = Path.of(args[1]);
         int runs = args.length > 2 ? Integer.parseInt(args[2]) : 30;
+        int lines = args.length > 3 ? Integer.parseInt(args[3]) : 10_000;
         if (!Files.exists(oldFile) || !Files.exists(newFile)) {
-            writePair(oldFile, newFile);
+            writePair(oldFile, newFile, lines);
         }
         List<String> before = Files.readAllLines(oldFile, StandardCharsets.UTF_8);
         List<String> after = Files.readAllLines(newFile, StandardCharsets.UTF_8);
         List<Hunk> hunks = null;
+        List<AbstractDelta<String>> deltas = null;
         for (int i = 0; i < 10; i++) {
             hunks = SequenceDiff.diff(before, after);
+            deltas = DiffUtils.diff(before, after).getDeltas();
         }
-        double[] millis = new double[runs];
+        double[] ours = new double[runs];
+        double[] theirs = new double[runs];
         for (int i = 0; i < runs; i++) {
             long start = System.nanoTime();
             hunks = SequenceDiff.diff(before, after);
-            millis[i] = (System.nanoTime() - start) / 1e6;
+            ours[i] = (System.nanoTime() - start) / 1e6;
+            start = System.nanoTime();
+            deltas = DiffUtils.diff(before, after).getDeltas();
+            theirs[i] = (System.nanoTime() - start) / 1e6;
         }
-        Arrays.sort(millis);
+        Arrays.sort(ours);
+        Arrays.sort(theirs);
         System.out.printf("difference routine: %d vs %d lines, %d hunks; runs %d, median %.2f ms, min %.2f ms, max %.2f ms%n",
-                before.size(), after.size(), hunks.size(), runs, millis[runs / 2], millis[0], millis[runs - 1]);
+                before.size(), after.size(), hunks.size(), runs, ours[runs / 2], ours[0], ours[runs - 1]);
+        System.out.printf("java-diff-utils:    %d vs %d lines, %d deltas; runs %d, median %.2f ms, min %.2f ms, max %.2f ms%n",
+                before.size(), after.size(), deltas.size(), runs, theirs[runs / 2], theirs[0], theirs[runs - 1]);
+        System.out.printf("hunks (line0,line1,deleted,inserted) digest: %d%n", hunks.hashCode());
     }
 
-    private static void writePair(Path oldFile, Path newFile) throws IOException {
+    private static void writePair(Path oldFile, Path newFile, int lines) throws IOException {
         Random random = new Random(2024);
         String[] vocabulary = new String[2000];
         for (int i = 0; i < vocabulary.length; i++) {
             vocabulary[i] = "w" + Integer.toString(i, 36);
         }
         List<String> before = new ArrayList<>();
-        for (int i = 0; i < LINES; i++) {
+        for (int i = 0; i < lines; i++) {
             StringBuilder line = new StringBuilder();
             int words = 4 + random.nextInt(10);
             for (int w = 0; w < words; w++) {
@@ -58,7 +71,7 @@ public class DiffRoutineBenchmark {
         }
         List<String> after = new ArrayList<>(before);
         // 100 edits at distinct places: a third each change a word, remove a line, add a line.
-        int[] places = random.ints(0, LINES).distinct().limit(LINES / 100).sorted().toArray();
+        int[] places = random.ints(0, lines).distinct().limit(lines / 100).sorted().toArray();
         for (int e = places.length - 1; e >= 0; e--) {
             int at = places[e];
             switch (e % 3) {

@@ -1,6 +1,7 @@
 #include "objects/text.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "objects/utf.h"
 
@@ -36,11 +37,10 @@ Text Text::subText(uint32_t position, uint32_t count) const {
   const auto [start, length] = clampRange(size(), position, count);
   Text out(units_.substr(start, length));
   const uint32_t end = start + length;
-  for (const StyleRun &run : runs_) {
-    const uint32_t runEnd = run.start + run.length;
-    const uint32_t from = std::max(run.start, start);
-    const uint32_t to = std::min(runEnd, end);
-    if (from < to) out.runs_.push_back({from - start, to - from, run.style});
+  for (auto it = firstEndingAfter(start); it != runs_.end() && it->first < end; ++it) {
+    const uint32_t from = std::max(it->first, start);
+    const uint32_t to = std::min(it->first + it->second.length, end);
+    if (from < to) out.runs_.emplace_hint(out.runs_.end(), from - start, Run{to - from, it->second.style});
   }
   return out;
 }
@@ -49,18 +49,22 @@ void Text::insert(uint32_t position, const Text &other) {
   position = std::min(position, size());
   // `other` may be this very text: take what we need before changing anything.
   const std::u16string insertedUnits = other.units_;
-  const std::vector<StyleRun> insertedRuns = other.runs_;
+  const RunMap insertedRuns = other.runs_;
   const auto shift = static_cast<uint32_t>(insertedUnits.size());
   splitAt(position);
-  for (StyleRun &run : runs_) {
-    if (run.start >= position) run.start += shift;
-  }
-  for (StyleRun run : insertedRuns) {
-    run.start += position;
-    runs_.push_back(run);
-  }
+  // The runs from `position` on move right, keeping their order; appending
+  // moves none.
+  const auto tail = runs_.lower_bound(position);
+  const std::vector<std::pair<const uint32_t, Run>> moved(tail, runs_.end());
+  runs_.erase(tail, runs_.end());
+  for (const auto &[start, run] : insertedRuns) runs_.emplace_hint(runs_.end(), start + position, run);
+  for (const auto &[start, run] : moved) runs_.emplace_hint(runs_.end(), start + shift, run);
   units_.insert(position, insertedUnits);
-  normalize();
+  // Only the two seams can have brought equal runs together.
+  for (const uint32_t seam : {position, position + shift}) {
+    const auto at = runs_.find(seam);
+    if (at != runs_.end()) mergeAround(at);
+  }
 }
 
 void Text::append(const Text &other, uint32_t position, uint32_t count) {
@@ -71,47 +75,63 @@ void Text::setStyle(const CharacterStyle &style, uint32_t position, uint32_t cou
   const auto [start, length] = clampRange(size(), position, count);
   if (length == 0) return;
   const uint32_t end = start + length;
-  const uint32_t first = start; // a structured binding cannot be captured before clang 16
   splitAt(start);
   splitAt(end);
-  std::erase_if(runs_, [first, end](const StyleRun &run) { return run.start >= first && run.start < end; });
-  runs_.push_back({start, length, style});
-  normalize();
+  auto it = runs_.lower_bound(start);
+  while (it != runs_.end() && it->first < end) it = runs_.erase(it);
+  mergeAround(runs_.emplace_hint(it, start, Run{length, style}));
 }
 
 std::optional<CharacterStyle> Text::styleAt(uint32_t position) const {
-  for (const StyleRun &run : runs_) {
-    if (position >= run.start && position - run.start < run.length) return run.style;
-  }
+  auto it = runs_.upper_bound(position);
+  if (it == runs_.begin()) return std::nullopt;
+  --it;
+  if (position - it->first < it->second.length) return it->second.style;
   return std::nullopt;
 }
 
+std::vector<StyleRun> Text::runs() const {
+  std::vector<StyleRun> out;
+  out.reserve(runs_.size());
+  for (const auto &[start, run] : runs_) out.push_back({start, run.length, run.style});
+  return out;
+}
+
 void Text::splitAt(uint32_t position) {
-  for (size_t i = 0; i < runs_.size(); ++i) {
-    StyleRun &run = runs_[i];
-    if (position > run.start && position < run.start + run.length) {
-      StyleRun tail{position, run.start + run.length - position, run.style};
-      run.length = position - run.start;
-      runs_.insert(runs_.begin() + static_cast<std::ptrdiff_t>(i) + 1, tail);
-      return;
-    }
+  auto it = runs_.upper_bound(position);
+  if (it == runs_.begin()) return;
+  --it;
+  const uint32_t runEnd = it->first + it->second.length;
+  if (position > it->first && position < runEnd) {
+    it->second.length = position - it->first;
+    runs_.emplace_hint(std::next(it), position, Run{runEnd - position, it->second.style});
   }
 }
 
-void Text::normalize() {
-  std::erase_if(runs_, [](const StyleRun &run) { return run.length == 0; });
-  std::sort(runs_.begin(), runs_.end(),
-            [](const StyleRun &a, const StyleRun &b) { return a.start < b.start; });
-  std::vector<StyleRun> merged;
-  for (const StyleRun &run : runs_) {
-    if (!merged.empty() && merged.back().start + merged.back().length == run.start &&
-        merged.back().style == run.style) {
-      merged.back().length += run.length;
-    } else {
-      merged.push_back(run);
+void Text::mergeAround(RunMap::iterator at) {
+  if (at != runs_.begin()) {
+    const auto before = std::prev(at);
+    if (before->first + before->second.length == at->first && before->second.style == at->second.style) {
+      before->second.length += at->second.length;
+      runs_.erase(at);
+      at = before;
     }
   }
-  runs_ = std::move(merged);
+  const auto after = std::next(at);
+  if (after != runs_.end() && at->first + at->second.length == after->first &&
+      after->second.style == at->second.style) {
+    at->second.length += after->second.length;
+    runs_.erase(after);
+  }
+}
+
+Text::RunMap::const_iterator Text::firstEndingAfter(uint32_t position) const {
+  auto it = runs_.upper_bound(position);
+  if (it != runs_.begin()) {
+    const auto before = std::prev(it);
+    if (before->first + before->second.length > position) return before;
+  }
+  return it;
 }
 
 } // namespace fmhost

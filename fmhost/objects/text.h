@@ -1,10 +1,13 @@
 // FileMaker's styled text: UTF-16 content plus style runs. Runs are kept
 // sorted, never overlap, never reach past the end and never touch an equal
 // neighbour (equal neighbours are merged), so two texts that look the same
-// compare equal run for run.
+// compare equal run for run. Runs are kept in an ordered map by start, so
+// styling a range costs the logarithm of the run count plus the runs that
+// range covers, whatever the text holds elsewhere.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,18 +50,29 @@ public:
   void setStyle(const CharacterStyle &style, uint32_t position, uint32_t count);
   // The style of the run covering `position`, or none when no run does.
   std::optional<CharacterStyle> styleAt(uint32_t position) const;
-  const std::vector<StyleRun> &runs() const { return runs_; }
+  // The runs in order of their start.
+  std::vector<StyleRun> runs() const;
   static CharacterStyle defaultStyle() { return CharacterStyle{}; }
 
   bool operator==(const Text &) const = default;
 
 private:
+  struct Run {
+    uint32_t length = 0;
+    CharacterStyle style;
+    bool operator==(const Run &) const = default;
+  };
+  using RunMap = std::map<uint32_t, Run>;
+
   // Makes `position` a run boundary, splitting the run that spans it.
   void splitAt(uint32_t position);
-  void normalize();
+  // Merges the run at `at` with equal neighbours that touch it.
+  void mergeAround(RunMap::iterator at);
+  // The first run that ends after `position`.
+  RunMap::const_iterator firstEndingAfter(uint32_t position) const;
 
   std::u16string units_;
-  std::vector<StyleRun> runs_;
+  RunMap runs_;
 };
 
 } // namespace fmhost

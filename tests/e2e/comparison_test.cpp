@@ -89,10 +89,20 @@ TEST_F(Comparison, LinesAndWordsAddedAndRemoved) {
   EXPECT_EQ(compare("\"A¶B¶C\"; \"A¶C\""), "A[\rB|200,0,0|1]\rC") << "the line break goes with the removed paragraph";
   EXPECT_EQ(compare("\"A¶C\"; \"A¶B¶C\""), "A[\rB|0,200,0|0]\rC");
   EXPECT_EQ(compare("\"A¶B\"; \"A\""), "A[\rB|200,0,0|1]") << "a deletion at the end";
-  // Words of a replaced block of two lines; the kept line break follows a space.
-  EXPECT_EQ(compare("\"a b¶c d¶e\"; \"a x¶c d y¶e\""), "a[ x|0,0,200|0] \rc d[ y|0,200,0|0]\re");
+  // Words of a replaced block of two lines; the kept line break has no space in front of it.
+  EXPECT_EQ(compare("\"a b¶c d¶e\"; \"a x¶c d y¶e\""), "a[ x|0,0,200|0]\rc d[ y|0,200,0|0]\re");
   // A paragraph break added inside a line: the word after the added words keeps its space.
-  EXPECT_EQ(compare("\"a b d\"; \"a b¶c d\""), "a b[ \rc|0,200,0|0] d");
+  EXPECT_EQ(compare("\"a b d\"; \"a b¶c d\""), "a b[\rc|0,200,0|0] d");
+}
+
+// Words and separators come out exactly as in the two texts: no space that is in neither.
+TEST_F(Comparison, AChangedBlockOverSeveralLinesAddsNoSpace) {
+  EXPECT_EQ(compare("\"a b¶c d\"; \"a x¶c y\""), "a[ x|0,0,200|0]\rc[ y|0,0,200|0]");
+  EXPECT_EQ(compare("\"a b¶c d\"; \"a x¶c y\"; \"verbose\""),
+            "a[ b|200,0,0|1][ x|0,200,0|0]\rc[ d|200,0,0|1][ y|0,200,0|0]");
+  EXPECT_EQ(compare("\"a b¶c d\"; \"a\""), "a[ b\rc d|200,0,0|1]") << "inside a struck-out deletion";
+  EXPECT_EQ(compare("\"b c\"; \"c\""), "[b |200,0,0|1]c") << "a removed first word takes its space along";
+  EXPECT_EQ(compare("\" a b\"; \"a b\""), "[ |200,0,0|1]a b") << "a removed leading space shows";
 }
 
 TEST_F(Comparison, AHiddenKindLeavesItsChangesOut) {
@@ -119,6 +129,13 @@ TEST_F(Comparison, ABadColourFailsTheSettingAndIsTheLastError) {
   EXPECT_EQ(run.text("QuilletLastError"), "java.lang.IllegalArgumentException: rgb(1.5, 2, 3) is not a valid color format")
       << "not the earlier call's error, and not read as rgb(1, 5, 2)";
   EXPECT_EQ(compare("\"A¶C\"; \"A¶B¶C\""), "A[\rB|0,200,0|0]\rC") << "the setting before stays";
+  // Three hex digits read as web colours read them, never as #000FFF.
+  EXPECT_EQ(run.text("QuilletStyleAddedText(\"#FFF\"; \"\")"), "1");
+  EXPECT_EQ(compare("\"A¶C\"; \"A¶B¶C\""), "A[\rB|255,255,255|0]\rC");
+  run.text("QuilletStyleAddedText(\"16777216\"; \"\")", &error);
+  EXPECT_EQ(error, -1);
+  EXPECT_EQ(run.text("QuilletLastError"), "java.lang.IllegalArgumentException: 16777216 is not a valid color format")
+      << "past 24 bits a code would wrap around to another colour";
 }
 
 TEST_F(Comparison, ReportCountsRunsAndCharacters) {
@@ -133,6 +150,10 @@ TEST_F(Comparison, ReportCountsRunsAndCharacters) {
       {"\"A¶B¶C\"; \"A¶BB¶CC¶C\"", "additions: 0 0\rmodifications: 1 7\rdeletions: 0 0"},
       {"\"A¶C\"; \"A¶BB¶CC¶C\"", "additions: 1 5\rmodifications: 0 0\rdeletions: 0 0"},
       {"\"a b c\"; \"a x y c\"", "additions: 0 0\rmodifications: 1 3\rdeletions: 0 0"},
+      // A space at the start of a line is an empty word: its run holds the one space, not nothing.
+      {"\" a b\"; \"a b\"", "additions: 0 0\rmodifications: 0 0\rdeletions: 1 1"},
+      {"\"a b\"; \" a b\"", "additions: 1 1\rmodifications: 0 0\rdeletions: 0 0"},
+      {"\"a  b\"; \"a b\"", "additions: 0 0\rmodifications: 0 0\rdeletions: 1 1"},
   };
   for (const auto &c : cases) {
     EXPECT_EQ(run.text(std::string("QuilletDifferenceReport(") + c.texts + ")"), c.expected) << c.texts;

@@ -124,8 +124,8 @@ TEST_F(Documents, TheKindComesFromTheNameAndAFailedLoadLeavesNothingOpen) {
                          "documents, this feature is only supported in the newer XML format in Microsoft Office "
                          "2007 and later.");
   const std::string workbook = fileWith("old.xls", testing_support::makeZip({{"xl/workbook.xml", "<workbook/>"}}));
-  EXPECT_EQ(run.text("QuilletDocLoad(" + quoted(workbook) + ")"), "ERROR");
-  EXPECT_EQ(lastError(), "Excel workbooks (.xlsx, .xlsm) cannot be read yet");
+  EXPECT_EQ(run.text("QuilletDocLoad(" + quoted(workbook) + ")"), "1");
+  EXPECT_EQ(run.text("QuilletDocListFields"), "") << "a workbook without sheets";
   EXPECT_EQ(run.text("QuilletDocLoad(\"one¶two\")"), "1");
   EXPECT_EQ(run.text("QuilletDocReadValue(\"x\")"), "ERROR");
   EXPECT_EQ(lastError(), "Reading values is not supported for the file param.txt");

@@ -58,11 +58,38 @@ TEST_F(Patterns, PatternFailuresBecomeTheLastError) {
   EXPECT_EQ(run.text("QuilletPatternReplaceAll(\"\"; \"\"; \"x\")"), "") << "nothing to search, nothing to fail";
   EXPECT_EQ(run.text("QuilletPatternReplaceAll(\"abc\"; \"(b\"; \"x\")"), "ERROR");
   EXPECT_EQ(run.text("QuilletLastError"), "Invalid regular expression: (b");
-  EXPECT_EQ(run.text("QuilletPatternReplaceAll(\"abc\"; \"b\"; \"$x\")"), "ERROR") << "$ needs a digit";
-  EXPECT_EQ(run.text("QuilletPatternReplaceAll(\"abc\"; \"b\"; \"x\"; \"colorRGB=red\")"), "ERROR");
-  EXPECT_NE(run.text("QuilletLastError").find("red"), std::string::npos);
+  const std::string colours = "expected a whole number from 0 to 16777215 such as 16711680 for red (0xRRGGBB in decimal)";
+  // A colour past 24 bits would wrap around to another colour (-1 was white).
+  for (const char *color : {"red", "-1", "99999999999", "16777216"}) {
+    EXPECT_EQ(run.text(std::string("QuilletPatternReplaceAll(\"abc\"; \"b\"; \"x\"; \"colorRGB=") + color + "\")"),
+              "ERROR");
+    EXPECT_EQ(run.text("QuilletLastError"), std::string("Invalid colorRGB '") + color + "': " + colours);
+  }
+  EXPECT_EQ(run.text("QuilletHighlight(\"abc\"; \"b\"; \"colorRGB=-1\")"), "ERROR");
   EXPECT_EQ(run.text("QuilletHighlight(\"abc\"; \"b\"; \"size=-5\")"), "ERROR") << "no wrap-around to 65531 points";
   EXPECT_EQ(run.text("QuilletLastError"), "Invalid size '-5': expected a whole number of points from 0 to 65535");
+}
+
+TEST_F(Patterns, ABadReplacementFailsWithAPlainMessageNamingIt) {
+  const std::string dollar = "a $ must be followed by a group number or {name} (write \\$ for a dollar sign)";
+  struct Case {
+    const char *replacement; // as written in the calculation
+    std::string message;
+  } cases[] = {
+      {"${name}", "Invalid replacement '${name}': the pattern has no group named 'name'"},
+      {"x\\\\", "Invalid replacement 'x\\': it ends in a backslash, which has nothing left to escape "
+                 "(write \\\\ for a backslash)"},
+      {"$", "Invalid replacement '$': " + dollar},
+      {"$a", "Invalid replacement '$a': " + dollar},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(run.text(std::string("QuilletPatternReplaceAll(\"abc\"; \"b\"; \"") + c.replacement + "\")"), "ERROR")
+        << c.replacement;
+    EXPECT_EQ(run.text("QuilletLastError"), c.message);
+  }
+  EXPECT_EQ(run.text("QuilletPatternReplaceAll(\"john smith\"; \"(?<first>[a-z]+) (?<last>[a-z]+)\"; "
+                     "\"${last}, ${first}\")"),
+            "smith, john");
 }
 
 TEST_F(Patterns, ReplaceAllSwapsInGroupsWithinTheGroupCount) {
@@ -95,6 +122,43 @@ TEST_F(Patterns, HighlightStylesMatchesOnTheArgumentsOwnText) {
 TEST_F(Patterns, HighlightDollarMatchesAtEveryParagraphEnd) {
   EXPECT_EQ(styled("QuilletHighlight(\"ab¶cd¶ef\"; \"[a-z]$\")"),
             "a[b|0,0,255|256]\rc[d|0,0,255|256]\re[f|0,0,255|256]");
+}
+
+TEST_F(Patterns, EveryCharacterIsKeptNulIncluded) {
+  const std::string nul(1, '\0');
+  EXPECT_EQ(run.text("QuilletPatternReplaceAll(\"a" + nul + "b\"; \"b\"; \"c\")"), "a" + nul + "c");
+  EXPECT_EQ(run.text("QuilletPatternMatchAll(\"a" + nul + "b\"; \"a.b\")"), "a" + nul + "b");
+  EXPECT_EQ(styled("QuilletPatternReplaceAll(\"a" + nul + "b\"; \"b\"; \"c\"; \"styles=bold\")"),
+            "a" + nul + "[c|0,0,0|256]")
+      << "a styled result too";
+  EXPECT_EQ(styled("QuilletHighlight(\"a" + nul + "b\"; \"b\")"), "a" + nul + "[b|0,0,255|256]");
+}
+
+// The matcher recurses for every character of a repeated group: 1,600 characters used to
+// overflow FileMaker's thread's stack.
+TEST_F(Patterns, ALongTextWithARepeatedGroupIsMatchedOffFileMakersStack) {
+  for (size_t length : {1600u, 50000u}) {
+    const std::string text(length, 'a');
+    const std::string matched = run.text("QuilletPatternMatchAll(\"" + text + "\"; \"(a|b)*\")");
+    EXPECT_TRUE(matched == text + "\r") << length << " characters gave " << matched.substr(0, 200);
+    EXPECT_EQ(run.text("QuilletPatternReplaceAll(\"" + text + "\"; \"(a|b)*\"; \"x\")"), "xx");
+    EXPECT_EQ(styled("QuilletHighlight(\"" + text + "b\"; \"(a|b)*b\")").size(), length + 15);
+  }
+}
+
+// Nested repetition takes time that doubles with every letter: the call stops at its bound.
+TEST_F(Patterns, APatternThatWouldRunForHoursIsStoppedAtItsTimeBound) {
+  const std::string text = std::string(40, 'a') + "c";
+  const std::string message =
+      "The pattern took too long: matching was stopped after 5 seconds. Nested repetition such as (a+)+ makes the "
+      "time double with every character that does not lead to a match; write the pattern without it (a+ instead "
+      "of (a+)+). The bound is com.kivro.quillet.patternTimeLimitSeconds in the framework properties file.";
+  for (const std::string &call : {"QuilletPatternMatchAll(\"" + text + "\"; \"((a+)+)+$\")",
+                                  "QuilletHighlight(\"" + text + "\"; \"((a+)+)+$\")"}) {
+    EXPECT_EQ(run.text(call), "ERROR") << call;
+    EXPECT_EQ(run.text("QuilletLastError"), message);
+  }
+  EXPECT_EQ(run.text("QuilletPatternMatchAll(\"a1\"; \"[0-9]\")"), "1") << "the next call runs as usual";
 }
 
 } // namespace

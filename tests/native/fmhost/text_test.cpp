@@ -46,6 +46,30 @@ TEST(TextTest, RestylingMergesAndReplacesRuns) {
   EXPECT_EQ(text.runs().size(), 4u);
 }
 
+// Styling finds its runs by position: every other character styled, then
+// stretches restyled across many runs, in no particular order.
+TEST(TextTest, StylingAcrossManyRunsKeepsEveryOtherRunAndAnswersByPosition) {
+  Text text = Text::fromUtf8(std::string(40, 'x'));
+  for (uint32_t at = 0; at < 40; at += 2) text.setStyle(bold(), at, 1);
+  EXPECT_EQ(text.runs().size(), 20u);
+  text.setStyle(red(), 31, 5);  // from a gap over runs 32 and 34
+  text.setStyle(red(), 5, 4);   // from a gap into a run
+  text.setStyle(bold(), 36, 4); // joins the bold runs after it
+  EXPECT_EQ(text.runs(), (std::vector<StyleRun>{{0, 1, bold()}, {2, 1, bold()}, {4, 1, bold()}, {5, 4, red()},
+                                                {10, 1, bold()}, {12, 1, bold()}, {14, 1, bold()}, {16, 1, bold()},
+                                                {18, 1, bold()}, {20, 1, bold()}, {22, 1, bold()}, {24, 1, bold()},
+                                                {26, 1, bold()}, {28, 1, bold()}, {30, 1, bold()}, {31, 5, red()},
+                                                {36, 4, bold()}}));
+  EXPECT_EQ(text.styleAt(4), bold());
+  EXPECT_EQ(text.styleAt(8), red());
+  EXPECT_EQ(text.styleAt(9), std::nullopt);
+  EXPECT_EQ(text.styleAt(39), bold());
+  EXPECT_EQ(text.styleAt(40), std::nullopt);
+  const Text middle = text.subText(7, 25); // from inside the first red run to inside the second
+  EXPECT_EQ(middle.runs().front(), (StyleRun{0, 2, red()}));
+  EXPECT_EQ(middle.runs().back(), (StyleRun{24, 1, red()}));
+}
+
 TEST(TextApiTest, ReadsAndAppendsAreCutAtTheEnd) {
   FMText *text = fmCall(FM_Text_Constructor1);
   FMText *other = fmCall(FM_Text_Constructor1);

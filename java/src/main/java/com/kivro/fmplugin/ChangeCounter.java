@@ -57,10 +57,18 @@ final class ChangeCounter {
         }
     }
 
+    /**
+     * An empty item stands for the separator next to it (two spaces in a row, a space at the
+     * start of a line, an empty line), so a run it starts holds that one character: no run is
+     * counted with no characters.
+     */
     private void add(String item, ChangeKind kind) {
         if (current != kind) {
             current = kind;
             report.addRun(kind);
+            if (item.isEmpty()) {
+                report.addChars(kind, 1);
+            }
         } else {
             report.addChars(kind, 1);
         }

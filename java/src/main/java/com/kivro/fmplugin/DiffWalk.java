@@ -7,8 +7,13 @@ import java.util.List;
 /**
  * Interleaves two item lists into one output, going along the new list. At line level the
  * separator is a carriage return and a replaced block of lines is compared again word by word;
- * at word level the separator is a space. The separator in front of an item travels inside
- * that item's segment, so an added line's line break is styled as added.
+ * at word level the separator is a space, and a line break inside a block is a marker item.
+ *
+ * <p>The output read without its added and modified runs is the old text, and read without its
+ * deleted runs the new text, separators included. Each side keeps track of whether its last
+ * item shown was a word of the current line: only then does its next word need a separator.
+ * A separator both sides need is plain; one only the old side needs was deleted, one only the
+ * new side needs was added, and it joins the change before it.
  */
 final class DiffWalk {
     static final String LINE_SEPARATOR = "\r";
@@ -23,69 +28,116 @@ final class DiffWalk {
     }
 
     void walkLines(List<String> oldLines, List<String> newLines, List<Hunk> hunks) {
-        walk(oldLines, newLines, hunks, LINE_SEPARATOR);
+        walk(oldLines, newLines, hunks, true);
     }
 
-    private void walk(List<String> oldItems, List<String> newItems, List<Hunk> hunks, String separator) {
-        boolean lineLevel = separator.equals(LINE_SEPARATOR);
-        String pending = "";
+    private void walk(List<String> oldItems, List<String> newItems, List<Hunk> hunks, boolean lineLevel) {
+        Sides sides = new Sides(lineLevel);
         int nextHunk = 0;
         for (int i = 0; i < newItems.size(); i++) {
-            // Nothing goes in front of the first item after a line break. The item before this
-            // one is the new list's, so after inserted items it is the last of them: a run
-            // that starts with a line break does not glue the word after it to its own.
-            if (i > 0 && TextSplitter.isMarker(newItems.get(i - 1))) {
-                pending = "";
-            }
             Hunk hunk = nextHunk < hunks.size() && hunks.get(nextHunk).line1 == i ? hunks.get(nextHunk) : null;
             if (hunk == null) {
-                out.appendPlain(pending + newItems.get(i));
-            } else if (hunk.isPureDeletion()) {
-                pending = appendAll(hunk.deletedFrom(oldItems), ChangeKind.DELETED, pending, separator);
-                pending = TextSplitter.isMarker(newItems.get(i)) ? "" : separator;
-                out.appendPlain(pending + newItems.get(i));
+                sides.unchanged(newItems.get(i));
+                continue;
+            }
+            nextHunk++;
+            if (hunk.isPureDeletion()) {
+                sides.changed(hunk.deletedFrom(oldItems), ChangeKind.DELETED);
+                sides.unchanged(newItems.get(i));
             } else if (hunk.isPureInsertion()) {
-                appendAll(hunk.insertedFrom(newItems), ChangeKind.ADDED, pending, separator);
+                sides.changed(hunk.insertedFrom(newItems), ChangeKind.ADDED);
                 i = hunk.lastInserted();
             } else if (!lineLevel) {
                 List<String> words = hunk.insertedFrom(newItems);
                 if (verbose || allBlank(words)) {
-                    pending = appendAll(hunk.deletedFrom(oldItems), ChangeKind.DELETED, pending, separator);
-                    appendAll(words, ChangeKind.ADDED, pending, separator);
+                    sides.changed(hunk.deletedFrom(oldItems), ChangeKind.DELETED);
+                    sides.changed(words, ChangeKind.ADDED);
                 } else {
-                    appendAll(words, ChangeKind.MODIFIED, pending, separator);
+                    sides.passOld(hunk.deletedFrom(oldItems));
+                    sides.changed(words, ChangeKind.MODIFIED);
                 }
                 i = hunk.lastInserted();
             } else {
                 List<String> oldWords = TextSplitter.wordsBetweenLines(hunk.deletedFrom(oldItems));
                 List<String> newWords = TextSplitter.wordsBetweenLines(hunk.insertedFrom(newItems));
                 i = hunk.lastInserted();
-                out.appendPlain(pending);
-                walk(oldWords, newWords, SequenceDiff.diff(oldWords, newWords), WORD_SEPARATOR);
+                sides.separateShared();
+                walk(oldWords, newWords, SequenceDiff.diff(oldWords, newWords), false);
+                sides.bothShowedItems();
             }
-            if (hunk != null) {
-                nextHunk++;
-            }
-            pending = separator;
         }
-        // Only a deletion at the very end of the old list can be left over. Its words follow
-        // line breaks the same way as everywhere else, so a removed last line does not show
-        // with a space in front.
+        // Only a deletion at the very end of the old list can be left over.
         if (nextHunk < hunks.size()) {
-            if (!newItems.isEmpty() && TextSplitter.isMarker(newItems.get(newItems.size() - 1))) {
-                pending = "";
-            }
-            appendAll(hunks.get(nextHunk).deletedFrom(oldItems), ChangeKind.DELETED, pending, separator);
+            sides.changed(hunks.get(nextHunk).deletedFrom(oldItems), ChangeKind.DELETED);
         }
     }
 
-    /** Appends each item as a segment; returns what goes in front of the next item. */
-    private String appendAll(List<String> items, ChangeKind kind, String pending, String separator) {
-        for (String item : items) {
-            out.appendSegment(pending + item, kind);
-            pending = TextSplitter.isMarker(item) ? "" : separator;
+    /** What each side has shown last on the current line, at one level of the walk. */
+    private final class Sides {
+        private final boolean lineLevel;
+        private final String separator;
+        /** Whether the side's last item is a word of the current line (at line level: any line). */
+        private boolean oldOpen;
+        private boolean newOpen;
+        /** The kind of the last change shown on the new side only. */
+        private ChangeKind newKind = ChangeKind.ADDED;
+
+        Sides(boolean lineLevel) {
+            this.lineLevel = lineLevel;
+            this.separator = lineLevel ? LINE_SEPARATOR : WORD_SEPARATOR;
         }
-        return pending;
+
+        private boolean isMarker(String item) {
+            return !lineLevel && TextSplitter.isMarker(item);
+        }
+
+        void unchanged(String item) {
+            if (!isMarker(item)) {
+                separateShared();
+            }
+            out.appendPlain(item);
+            oldOpen = !isMarker(item);
+            newOpen = oldOpen;
+            newKind = ChangeKind.ADDED;
+        }
+
+        /** The separator in front of an item both sides show, styled for the side that has it alone. */
+        void separateShared() {
+            if (oldOpen && newOpen) {
+                out.appendPlain(separator);
+            } else if (oldOpen) {
+                out.extendSegment(separator, ChangeKind.DELETED);
+            } else if (newOpen) {
+                out.extendSegment(separator, newKind);
+            }
+        }
+
+        void changed(List<String> items, ChangeKind kind) {
+            boolean oldSide = kind == ChangeKind.DELETED;
+            for (String item : items) {
+                boolean marker = isMarker(item);
+                boolean open = oldSide ? oldOpen : newOpen;
+                out.appendSegment(open && !marker ? separator + item : item, kind);
+                if (oldSide) {
+                    oldOpen = !marker;
+                } else {
+                    newOpen = !marker;
+                    newKind = kind;
+                }
+            }
+        }
+
+        /** Old items that are not shown still end or continue the old side's line. */
+        void passOld(List<String> items) {
+            for (String item : items) {
+                oldOpen = !isMarker(item);
+            }
+        }
+
+        void bothShowedItems() {
+            oldOpen = true;
+            newOpen = true;
+        }
     }
 
     private static boolean allBlank(List<String> words) {

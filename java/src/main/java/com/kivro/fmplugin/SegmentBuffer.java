@@ -37,8 +37,32 @@ final class SegmentBuffer {
         this.displays = new EnumMap<>(displays);
     }
 
+    /** The kind of the segment the output ends with, or null when it ends in plain text. */
+    private ChangeKind lastKind;
+
     void appendPlain(String plain) {
-        text.append(plain);
+        if (!plain.isEmpty()) {
+            text.append(plain);
+            lastKind = null;
+        }
+    }
+
+    /**
+     * Adds {@code more} to the end of the segment the output ends with when it is of this kind,
+     * inside its close text; otherwise it becomes a segment of its own.
+     */
+    void extendSegment(String more, ChangeKind kind) {
+        if (lastKind != kind) {
+            appendSegment(more, kind);
+            return;
+        }
+        KindDisplay display = displays.get(kind);
+        if (display.isHidden()) {
+            return;
+        }
+        text.insert(text.length() - display.close().length(), more);
+        Range last = ranges.get(ranges.size() - 1);
+        ranges.set(ranges.size() - 1, new Range(last.start, last.length + more.length(), kind));
     }
 
     /**
@@ -54,6 +78,7 @@ final class SegmentBuffer {
         if (shown.isEmpty()) {
             return;
         }
+        lastKind = kind;
         int start = text.length();
         text.append(shown);
         if (display.isHidden()) {

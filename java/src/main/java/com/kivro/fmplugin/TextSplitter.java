@@ -5,7 +5,7 @@ import java.util.Arrays;
 import java.util.List;
 
 /**
- * Cuts texts into the items the difference routine compares. Trailing empty parts are dropped,
+ * Cuts texts into the items the difference routine compares. Trailing empty lines are dropped,
  * so a text that ends in line breaks compares as if it did not; an empty text is one empty line.
  */
 final class TextSplitter {
@@ -19,9 +19,12 @@ final class TextSplitter {
         return Arrays.asList(text.split("\n"));
     }
 
-    /** Every single space cuts, so two spaces in a row leave an empty word between them. */
+    /**
+     * Every single space cuts, so two spaces in a row leave an empty word between them, and a
+     * space at the end of the line an empty word after it: no space of the line is lost.
+     */
     static List<String> words(String line) {
-        return Arrays.asList(line.split(" "));
+        return Arrays.asList(line.split(" ", -1));
     }
 
     /** The words of several lines with a marker between consecutive lines. */

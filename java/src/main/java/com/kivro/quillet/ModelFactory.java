@@ -133,11 +133,11 @@ public final class ModelFactory {
             throws FeedbackException {
         switch (kind) {
             case WORD:
-                return wordDocument(properties);
+                return new DocModel(properties);
             case SPREADSHEET:
-                return workbook(properties);
+                return new WorkbookModel(properties);
             case PDF:
-                return pdfForm(properties);
+                return new PdfModel(properties);
             case XML:
                 return new XmlModel();
             case POWERPOINT:
@@ -151,20 +151,6 @@ public final class ModelFactory {
             default:
                 return new ReadOnlyModel(properties, readUnknown);
         }
-    }
-
-    // ---- The kinds built beside this one: each becomes "return new XxxModel(properties);" ----
-
-    private static QuilletModel wordDocument(Properties properties) {
-        return new DocModel(properties);
-    }
-
-    private static QuilletModel workbook(Properties properties) throws FeedbackException {
-        throw new FeedbackException("Excel workbooks (.xlsx, .xlsm) cannot be read yet");
-    }
-
-    private static QuilletModel pdfForm(Properties properties) throws FeedbackException {
-        throw new FeedbackException("PDF documents (.pdf) cannot be read yet");
     }
 
     // ---- Sniffing -----------------------------------------------------------------------

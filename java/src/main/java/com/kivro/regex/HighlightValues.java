@@ -34,20 +34,28 @@ final class HighlightValues {
             sizeText = sizeText != null ? sizeText : positional(texts, 2);
         }
         HighlightValues values = new HighlightValues();
-        // Bits above the 24 colour bits are ignored, so any decimal number that fits is accepted.
-        values.color = colorText == null ? null : (int) (parseColor(colorText) & 0xFFFFFF);
+        values.color = colorText == null ? null : parseColor(colorText);
         values.styles = stylesText;
         values.size = sizeText == null ? null : parseSize(sizeText);
         return values;
     }
 
-    private static long parseColor(String text) throws FeedbackException {
+    /** The colours 0xRRGGBB can hold. */
+    private static final int LARGEST_COLOR = 0xFFFFFF;
+
+    /** A value past 24 bits would wrap around to another colour (-1 became white). */
+    private static int parseColor(String text) throws FeedbackException {
+        long color;
         try {
-            return Long.parseLong(text.trim());
+            color = Long.parseLong(text.trim());
         } catch (NumberFormatException e) {
-            throw new FeedbackException("Invalid colorRGB '" + text + "': expected a whole number such as 16711680 "
-                    + "for red (0xRRGGBB in decimal)", e);
+            color = -1;
         }
+        if (color < 0 || color > LARGEST_COLOR) {
+            throw new FeedbackException("Invalid colorRGB '" + text + "': expected a whole number from 0 to "
+                    + LARGEST_COLOR + " such as 16711680 for red (0xRRGGBB in decimal)");
+        }
+        return (int) color;
     }
 
     /** A size beyond the style's 16 bits would wrap around (-5 became 65531 points). */

@@ -25,12 +25,15 @@ public class RegExPlugin {
             throw new FeedbackException(EMPTY_PATTERN);
         }
         Pattern pattern = compile(regex, RegexFlags.resolve(options(flags), false));
-        StringJoiner matches = new StringJoiner("\r");
-        Matcher match = pattern.matcher(text);
-        while (match.find()) {
-            matches.add(match.group());
-        }
-        return new FMText(matches.toString());
+        String matches = PatternRunner.run(text, bounded -> {
+            StringJoiner joined = new StringJoiner("\r");
+            Matcher match = pattern.matcher(bounded);
+            while (match.find()) {
+                joined.add(match.group());
+            }
+            return joined.toString();
+        });
+        return new FMText(matches);
     }
 
     /**
@@ -56,15 +59,16 @@ public class RegExPlugin {
         } catch (Replacement.InvalidGroupException e) {
             return new FMText("Invalid replacement pattern: " + e.getMessage());
         }
-        ReplacedText replaced = ReplacedText.replaceAll(pattern, subject, parsed);
+        ReplacedText replaced = PatternRunner.run(subject, bounded -> ReplacedText.replaceAll(pattern, bounded, parsed));
         // One for one, so the noted ranges still fit.
         FMText result = new FMText(replaced.text.replace('\n', '\r'));
         if (values.any()) {
-            FMCharacterStyle style = styleOf(values);
+            StyledRanges ranges = new StyledRanges();
             for (int[] range : replaced.replacements) {
-                if (range[1] > 0) {
-                    result.setStyle(style, range[0], range[1]);
-                }
+                ranges.add(range[0], range[0] + range[1]);
+            }
+            if (!ranges.isEmpty()) {
+                ranges.applyTo(result, styleOf(values));
             }
         }
         return result;
@@ -91,13 +95,16 @@ public class RegExPlugin {
         Pattern pattern = compile(regex, flags);
         char[] characters = new char[Math.toIntExact(length)];
         text.readCharArray(0, characters, 0, characters.length);
-        Matcher match = pattern.matcher(new String(characters));
-        FMCharacterStyle style = null;
-        while (match.find()) {
-            if (match.end() > match.start()) {
-                style = style == null ? styleOf(values) : style;
-                text.setStyle(style, match.start(), match.end() - match.start());
+        StyledRanges matches = PatternRunner.run(new String(characters), bounded -> {
+            StyledRanges found = new StyledRanges();
+            Matcher match = pattern.matcher(bounded);
+            while (match.find()) {
+                found.add(match.start(), match.end());
             }
+            return found;
+        });
+        if (!matches.isEmpty()) {
+            matches.applyTo(text, styleOf(values));
         }
         return text;
     }

@@ -1,5 +1,6 @@
 package com.kivro.regex;
 
+import com.kivro.plinth.FeedbackException;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.regex.Matcher;
@@ -16,19 +17,22 @@ final class ReplacedText {
         this.replacements = replacements;
     }
 
-    static ReplacedText replaceAll(Pattern pattern, String text, Replacement replacement) {
+    /** Matches over {@code text} (which may watch the time); copies from its plain form. */
+    static ReplacedText replaceAll(Pattern pattern, CharSequence text, Replacement replacement)
+            throws FeedbackException {
+        String plain = text.toString();
         Matcher match = pattern.matcher(text);
-        StringBuilder out = new StringBuilder(text.length());
+        StringBuilder out = new StringBuilder(plain.length());
         List<int[]> ranges = new ArrayList<>();
         int previousEnd = 0;
         while (match.find()) {
-            out.append(text, previousEnd, match.start());
+            out.append(plain, previousEnd, match.start());
             int start = out.length();
             replacement.appendTo(out, match);
             ranges.add(new int[] {start, out.length() - start});
             previousEnd = match.end();
         }
-        out.append(text, previousEnd, text.length());
+        out.append(plain, previousEnd, plain.length());
         return new ReplacedText(out.toString(), ranges);
     }
 }

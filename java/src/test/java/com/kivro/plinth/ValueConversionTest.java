@@ -85,7 +85,9 @@ class ValueConversionTest {
     }
 
     @ParameterizedTest
-    @CsvSource(delimiter = '|', value = {"#FF0000|255|0|0", "16711680|255|0|0", "0x00ff00|0|255|0", "010|0|0|8",
+    @CsvSource(delimiter = '|', value = {"#FF0000|255|0|0", "16711680|255|0|0",
+        // Three hex digits as web colours read them, not as #000FFF.
+        "#FFF|255|255|255", "#f80|255|136|0", "0x00ff00|0|255|0", "010|0|0|8",
         "rgb(255, 0, 0)|255|0|0", "RGB(1,2,3)|1|2|3", "red|255|0|0", "Light_Gray|192|192|192", "orange|255|200|0"})
     void coloursFromCodesFunctionsAndNames(String text, int red, int green, int blue) throws FMException {
         assertEquals(new Color(red, green, blue), convert(Color.class, text));
@@ -100,7 +102,9 @@ class ValueConversionTest {
         "'rgb(10%,20%,30%)'|rgb(10%,20%,30%) is not a valid color format",
         "'rgb(99999999999,0,0)'|rgb(99999999999,0,0) is not a valid color format",
         "rgb()|rgb() is not a valid color format", "#FFFFFFFF|#FFFFFFFF is not a valid color format",
-        "99999999999|99999999999 is not a valid color format", "-1|Unable to convert '-1' to a Color"})
+        "99999999999|99999999999 is not a valid color format",
+        // Past 24 bits a code would wrap around to another colour.
+        "16777216|16777216 is not a valid color format", "#1000000|#1000000 is not a valid color format", "-1|Unable to convert '-1' to a Color"})
     void badColoursFailWithTheirText(String text, String message) {
         assertEquals(message, assertThrows(IllegalArgumentException.class, () -> convert(Color.class, text)).getMessage());
     }

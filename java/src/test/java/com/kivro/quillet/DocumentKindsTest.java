@@ -79,12 +79,7 @@ class DocumentKindsTest {
     }
 
     @Test
-    void kindsBuiltElsewhereFailClearlyUntilTheyArrive() {
-        for (String name : new String[] {"a.pdf", "a.xlsx"}) {
-            FeedbackException e = assertThrows(FeedbackException.class,
-                    () -> ModelFactory.modelForInput(input(name, new byte[] {1}, null), new Properties(), true));
-            assertTrue(e.getMessage().contains("cannot be read yet"), e.getMessage());
-        }
+    void aDocxThatIsNoPackageFailsClearly() {
         FeedbackException e = assertThrows(FeedbackException.class,
                 () -> ModelFactory.modelForInput(input("a.docx", new byte[] {1}, null), new Properties(), true));
         assertEquals("The file a.docx is not a Word document: it is not a ZIP package", e.getMessage());

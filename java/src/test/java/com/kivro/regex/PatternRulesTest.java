@@ -45,9 +45,30 @@ class PatternRulesTest {
         Replacement.InvalidGroupException missing =
                 assertThrows(Replacement.InvalidGroupException.class, () -> Replacement.parse("$2", 1));
         assertEquals("No group 2", missing.getMessage());
-        assertThrows(IllegalArgumentException.class, () -> Replacement.parse("$x", 1));
-        assertThrows(IllegalArgumentException.class, () -> Replacement.parse("a$", 1));
-        assertThrows(IllegalArgumentException.class, () -> Replacement.parse("a\\", 1));
+    }
+
+    /** A bad replacement fails with a plain message naming it and what is wrong. */
+    @Test
+    void badReplacementsFailNamingTheReplacement() throws Exception {
+        String dollar = "a $ must be followed by a group number or {name} (write \\$ for a dollar sign)";
+        String[][] cases = {
+            {"x\\", "Invalid replacement 'x\\': it ends in a backslash, which has nothing left to escape "
+                    + "(write \\\\ for a backslash)"},
+            {"$", "Invalid replacement '$': " + dollar},
+            {"$a", "Invalid replacement '$a': " + dollar},
+            {"${name", "Invalid replacement '${name': the group name after ${ is not closed with }"},
+            {"${1x}", "Invalid replacement '${1x}': '1x' is not a group name (a letter, then letters and digits)"},
+        };
+        for (String[] c : cases) {
+            assertEquals(c[1], assertThrows(FeedbackException.class, () -> Replacement.parse(c[0], 1)).getMessage());
+        }
+        Pattern named = Pattern.compile("(?<first>[a-z]+) (?<last>[a-z]+)");
+        assertEquals("smith, john", ReplacedText.replaceAll(named, "john smith",
+                Replacement.parse("${last}, ${first}", 2)).text);
+        Replacement unknown = Replacement.parse("${name}", 0);
+        assertEquals("Invalid replacement '${name}': the pattern has no group named 'name'", assertThrows(
+                FeedbackException.class, () -> ReplacedText.replaceAll(Pattern.compile("b"), "abc", unknown))
+                .getMessage());
     }
 
     /**
@@ -58,8 +79,8 @@ class PatternRulesTest {
     @Test
     void randomReplacementsAgreeWithTheJdk() {
         Random random = new Random(31);
-        String alphabet = "$\\0129a{";
-        String[] patterns = {"b", "(b)", "(b)(c)?", "(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)(k)(l)"};
+        String alphabet = "$\\0129a{}";
+        String[] patterns = {"b", "(b)", "(b)(c)?", "(?<a>b)", "(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)(k)(l)"};
         String text = "abcdefghijklb";
         for (int round = 0; round < 20_000; round++) {
             StringBuilder replacement = new StringBuilder();
@@ -77,7 +98,7 @@ class PatternRulesTest {
             try {
                 actual = ReplacedText.replaceAll(pattern, text,
                         Replacement.parse(replacement.toString(), pattern.matcher("").groupCount())).text;
-            } catch (IllegalArgumentException | Replacement.InvalidGroupException e) {
+            } catch (FeedbackException | Replacement.InvalidGroupException e) {
                 actual = null;
             }
             assertEquals(expected, actual, pattern + " / " + replacement);
@@ -108,9 +129,9 @@ class PatternRulesTest {
         assertEquals(14, values.size);
         assertNull(values.styles);
 
-        String[] positional = {"33554687", "bold", "9"};
+        String[] positional = {"255", "bold", "9"};
         values = take(positional);
-        assertEquals(0x0000FF, values.color, "bits above the colour are ignored");
+        assertEquals(0x0000FF, values.color);
         assertEquals("bold", values.styles);
         assertEquals(9, values.size);
 
@@ -131,7 +152,7 @@ class PatternRulesTest {
     @Test
     void stylingValuesOutOfRangeFailClearly() throws Exception {
         String sizes = "expected a whole number of points from 0 to 65535";
-        String colours = "expected a whole number such as 16711680 for red (0xRRGGBB in decimal)";
+        String colours = "expected a whole number from 0 to 16777215 such as 16711680 for red (0xRRGGBB in decimal)";
         String[][] cases = {
             {"size=big", "Invalid size 'big': " + sizes},
             {"size=-5", "Invalid size '-5': " + sizes},
@@ -142,6 +163,10 @@ class PatternRulesTest {
             {"colorRGB=red", "Invalid colorRGB 'red': " + colours},
             {"colorRGB=99999999999999999999", "Invalid colorRGB '99999999999999999999': " + colours},
             {"colorRGB=#FF0000", "Invalid colorRGB '#FF0000': " + colours},
+            // Past 24 bits a colour would wrap around to another one.
+            {"colorRGB=-1", "Invalid colorRGB '-1': " + colours},
+            {"colorRGB=16777216", "Invalid colorRGB '16777216': " + colours},
+            {"colorRGB=99999999999", "Invalid colorRGB '99999999999': " + colours},
         };
         for (String[] c : cases) {
             String[] texts = {c[0]};
@@ -151,9 +176,9 @@ class PatternRulesTest {
         String[] positional = {"blue", "bold", "12"};
         assertEquals("Invalid colorRGB 'blue': " + colours, assertThrows(FeedbackException.class,
                 () -> take(positional)).getMessage());
-        String[] edges = {"size=65535", "colorRGB=-1"};
+        String[] edges = {"size=65535", "colorRGB=16777215"};
         HighlightValues values = take(edges);
         assertEquals(65535, values.size);
-        assertEquals(0xFFFFFF, values.color, "only the low 24 bits count");
+        assertEquals(0xFFFFFF, values.color);
     }
 }

@@ -1,9 +1,7 @@
 package com.kivro.fmplugin.diff;
 
 import java.util.ArrayList;
-import java.util.HashMap;
 import java.util.List;
-import java.util.Map;
 
 /**
  * The shortest edit script between two sequences of strings, compared for exact equality.
@@ -41,10 +39,12 @@ public final class SequenceDiff {
                 && before.get(before.size() - 1 - tail).equals(after.get(after.size() - 1 - tail))) {
             tail++;
         }
-        Map<String, Integer> codes = new HashMap<>();
-        int[] codes0 = encode(before.subList(head, before.size() - tail), codes);
-        int[] codes1 = encode(after.subList(head, after.size() - tail), codes);
-        int classes = codes.size() + 1;
+        List<String> middle0 = before.subList(head, before.size() - tail);
+        List<String> middle1 = after.subList(head, after.size() - tail);
+        LineCodes codes = new LineCodes(middle0.size() + middle1.size());
+        int[] codes0 = codes.encode(middle0);
+        int[] codes1 = codes.encode(middle1);
+        int classes = codes.count() + 1;
 
         ChangeFlags changed0 = new ChangeFlags(codes0.length);
         ChangeFlags changed1 = new ChangeFlags(codes1.length);
@@ -72,21 +72,6 @@ public final class SequenceDiff {
             limit <<= 1;
         }
         return Math.max(1024, limit);
-    }
-
-    /** Equal strings share one code; codes start at 1. */
-    private static int[] encode(List<String> items, Map<String, Integer> codes) {
-        int[] result = new int[items.size()];
-        int i = 0;
-        for (String item : items) {
-            Integer code = codes.get(item);
-            if (code == null) {
-                code = codes.size() + 1;
-                codes.put(item, code);
-            }
-            result[i++] = code;
-        }
-        return result;
     }
 
     /** Walks both sequences together; each maximal stretch of changes is one hunk. */

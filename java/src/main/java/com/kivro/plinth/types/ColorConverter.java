@@ -38,11 +38,7 @@ final class ColorConverter implements Converter {
         }
         char first = text.charAt(0);
         if (first == '#' || Character.isDigit(first)) {
-            try {
-                return Color.decode(text);
-            } catch (NumberFormatException e) {
-                throw new IllegalArgumentException(text + " is not a valid color format", e);
-            }
+            return code(text);
         }
         if (text.toLowerCase(Locale.ROOT).startsWith("rgb")) {
             return rgb(text);
@@ -52,6 +48,26 @@ final class ColorConverter implements Converter {
             throw new IllegalArgumentException("Unable to convert '" + text + "' to a Color");
         }
         return named;
+    }
+
+    /** Three hex digits read as web colours read them (#FFF is #FFFFFF). */
+    private static final Pattern SHORT_HEX = Pattern.compile("#([0-9A-Fa-f])([0-9A-Fa-f])([0-9A-Fa-f])");
+
+    /** A code past 24 bits would wrap around to another colour, so it is refused. */
+    private static Color code(String text) {
+        Matcher shortHex = SHORT_HEX.matcher(text);
+        String full = shortHex.matches() ? "#" + shortHex.group(1).repeat(2) + shortHex.group(2).repeat(2)
+                + shortHex.group(3).repeat(2) : text;
+        long value;
+        try {
+            value = Long.decode(full);
+        } catch (NumberFormatException e) {
+            throw new IllegalArgumentException(text + " is not a valid color format", e);
+        }
+        if (value < 0 || value > 0xFFFFFF) {
+            throw new IllegalArgumentException(text + " is not a valid color format");
+        }
+        return new Color((int) value);
     }
 
     /**

@@ -59,8 +59,16 @@ public class FMData {
         return _getStringData(cDataToken);
     }
 
-    /** Stores text as given; null stores empty text. */
+    /**
+     * Stores text as given, every character kept; null stores empty text. A string reaches
+     * FileMaker only up to its first U+0000, so a text holding one goes in as a text object
+     * filled by length instead.
+     */
     public void setStringData(String text) {
+        if (text != null && text.indexOf('\0') >= 0) {
+            new FMText(text).writeToData(this);
+            return;
+        }
         _setStringData(cDataToken, text == null ? "" : text);
     }
 

@@ -65,10 +65,19 @@ public class FMText extends FMType {
         this.readFromData = fmData != null;
     }
 
-    /** The FileMaker text object, made now if this text has none yet. */
+    /**
+     * The FileMaker text object, made now if this text has none yet. A string reaches FileMaker
+     * only up to its first U+0000, so a text holding one is filled by length instead.
+     */
     public long getCToken() {
         if (cToken == 0) {
-            cToken = _createText(stringValue);
+            if (stringValue != null && stringValue.indexOf('\0') >= 0) {
+                cToken = _createEmptyText();
+                char[] units = stringValue.toCharArray();
+                _appendCharArray(cToken, units, 0, units.length);
+            } else {
+                cToken = _createText(stringValue);
+            }
         }
         return cToken;
     }
@@ -79,7 +88,7 @@ public class FMText extends FMType {
 
     @Override
     public void writeToData(FMData data) {
-        if (cToken == 0 && stringValue != null) {
+        if (cToken == 0 && stringValue != null && stringValue.indexOf('\0') < 0) {
             data.setStringData(stringValue);
         } else {
             _writeToData(getCToken(), data.getCToken());

@@ -1,0 +1,271 @@
+package com.kivro.quillet;
+
+import com.kivro.plinth.FeedbackException;
+import com.kivro.plinth.types.InputStreamInfo;
+import com.kivro.quillet.pdf.PdfCrossReferenceChain;
+import com.kivro.quillet.pdf.PdfFieldOrder;
+import com.kivro.quillet.pdf.PdfFormFiller;
+import com.kivro.quillet.pdf.PdfImages;
+import com.kivro.quillet.pdf.PdfInformation;
+import com.kivro.quillet.pdf.PdfPageText;
+import com.lowagie.text.pdf.AcroFields;
+import com.lowagie.text.pdf.PdfReader;
+import java.awt.image.BufferedImage;
+import java.io.IOException;
+import java.io.InputStream;
+import java.io.OutputStream;
+import java.io.Reader;
+import java.math.BigDecimal;
+import java.nio.charset.StandardCharsets;
+import java.util.ArrayList;
+import java.util.LinkedHashMap;
+import java.util.LinkedHashSet;
+import java.util.List;
+import java.util.Map;
+import java.util.Properties;
+import java.util.Set;
+import java.util.regex.Matcher;
+import java.util.regex.Pattern;
+
+/**
+ * A PDF form: its AcroForm fields, read and written through a map of texts, and read-only
+ * pseudo-fields for the information entries, the embedded images and the signature states.
+ * Saving stamps a freshly parsed copy of the loaded bytes, so every save starts from the
+ * document as loaded plus the values written so far.
+ */
+public class PdfModel implements QuilletModel, FlattenOnSave {
+    private static final String DEFAULT_NAME = "file.pdf";
+    private static final Pattern IMAGE_FIELD = Pattern.compile("@image\\s*\\[([0-9]+)\\]");
+
+    private final Properties properties;
+    private InputStreamInfo stream;
+    private String name = DEFAULT_NAME;
+    private byte[] content;
+    private byte[] password;
+    private PdfReader reader;
+    private AcroFields fields;
+    private Map<String, String> formValues;
+    private final Set<String> written = new LinkedHashSet<>();
+    private Integer imageCount;
+    private boolean flatten;
+
+    public PdfModel(Properties properties) {
+        this.properties = properties;
+    }
+
+    /** Whether the next save flattens the form; every save function sets it. */
+    @Override
+    public void setFlatten(boolean flatten) {
+        this.flatten = flatten;
+    }
+
+    @Override
+    public void setInput(InputStreamInfo input) throws Exception {
+        stream = input;
+        if (input.getName() != null && !input.getName().isEmpty()) {
+            name = input.getName();
+        }
+        InputStream in = input.getStream();
+        if (in == null) {
+            throw new FeedbackException("There is nothing to read in " + name);
+        }
+        try (in) {
+            content = in.readAllBytes();
+        }
+        String given = properties.getProperty("password");
+        password = given == null || given.isEmpty() ? null : given.getBytes(StandardCharsets.UTF_8);
+        PdfCrossReferenceChain.check(content);
+        reader = parse();
+    }
+
+    /** A new parse of the loaded bytes; the parser's own message when it fails. */
+    private PdfReader parse() throws FeedbackException {
+        try {
+            return new PdfReader(content, password);
+        } catch (IOException | RuntimeException | StackOverflowError e) {
+            throw new FeedbackException(parserMessage(e), e);
+        }
+    }
+
+    private static String parserMessage(Throwable e) {
+        if (e instanceof StackOverflowError) {
+            return "The PDF's objects refer to each other without end";
+        }
+        String message = e.getMessage();
+        return message == null || message.isEmpty() ? e.toString() : message;
+    }
+
+    private AcroFields fields() {
+        if (fields == null) {
+            fields = reader.getAcroFields();
+        }
+        return fields;
+    }
+
+    /** Every named field with its current value, in the order the fields appear on the pages. */
+    private Map<String, String> formValues() {
+        if (formValues == null) {
+            Map<String, String> values = new LinkedHashMap<>();
+            for (String field : PdfFieldOrder.names(fields())) {
+                if (!field.isEmpty()) {
+                    String value = fields().getField(field);
+                    values.put(field, value == null ? "" : value);
+                }
+            }
+            formValues = values;
+        }
+        return formValues;
+    }
+
+    @Override
+    public List<String> getFieldList() {
+        return new ArrayList<>(formValues().keySet());
+    }
+
+    @Override
+    public Object readValue(String fieldName) throws Exception {
+        if (fieldName.equalsIgnoreCase("@imagecount")) {
+            return getImageCount();
+        }
+        Matcher image = IMAGE_FIELD.matcher(fieldName);
+        if (image.matches()) {
+            return getImage(image.group(1));
+        }
+        String infoKey = PdfInformation.keyFor(fieldName);
+        if (infoKey != null) {
+            @SuppressWarnings("unchecked")
+            Map<String, String> info = reader.getInfo();
+            return new PdfInformation(info).read(infoKey);
+        }
+        String signature = signatureState(fieldName);
+        if (signature != null) {
+            return signature;
+        }
+        Map<String, String> values = formValues();
+        if (!values.containsKey(fieldName)) {
+            throw new FeedbackException("Unknown field name: " + fieldName);
+        }
+        return values.get(fieldName);
+    }
+
+    /** "Revision: n\nCoversWholeDocument: b" for a signed signature field, null for any other name. */
+    private String signatureState(String fieldName) throws FeedbackException {
+        try {
+            if (!fields().getSignatureNames().contains(fieldName)) {
+                return null;
+            }
+            return "Revision: " + fields().getRevision(fieldName) + "\nCoversWholeDocument: "
+                    + fields().signatureCoversWholeDocument(fieldName);
+        } catch (RuntimeException e) {
+            throw new FeedbackException("Signature exception for signature field " + fieldName, e);
+        }
+    }
+
+    public int getImageCount() throws FeedbackException {
+        if (imageCount == null) {
+            try {
+                imageCount = new PdfImages(reader).count();
+            } catch (RuntimeException e) {
+                throw new FeedbackException("Could not determine imageCount", e);
+            }
+        }
+        return imageCount;
+    }
+
+    /** The picture of image n (from 0), or null when its encoding is not a picture we can read. */
+    public BufferedImage getImage(int index) throws FeedbackException {
+        return getImage(Integer.toString(index));
+    }
+
+    private BufferedImage getImage(String index) throws FeedbackException {
+        try {
+            return new PdfImages(reader).read(Integer.parseInt(index));
+        } catch (IOException | RuntimeException e) {
+            throw new FeedbackException("Unable to read image at index " + index, e);
+        }
+    }
+
+    @Override
+    public void writeValue(String fieldName, Object value) throws Exception {
+        Map<String, String> values = formValues();
+        if (!values.containsKey(fieldName)) {
+            throw new FeedbackException("Unknown field name: " + fieldName);
+        }
+        values.put(fieldName, textForm(value));
+        written.add(fieldName);
+    }
+
+    /** Text as it is, numbers in decimal without a needless fraction, dates and times as they print. */
+    static String textForm(Object value) {
+        if (value == null) {
+            return "";
+        }
+        if (value instanceof BigDecimal) {
+            BigDecimal number = (BigDecimal) value;
+            return number.signum() == 0 ? "0" : number.stripTrailingZeros().toPlainString();
+        }
+        if (value instanceof Double || value instanceof Float) {
+            double number = ((Number) value).doubleValue();
+            if (number == Math.rint(number) && Math.abs(number) < 1e15) {
+                return Long.toString((long) number);
+            }
+        }
+        return value.toString();
+    }
+
+    /**
+     * Stamps a fresh copy with the written values. Only written fields are set: the others keep
+     * their values and appearances exactly as loaded (a multiple choice list or a signature is not
+     * rewritten through a single text).
+     */
+    @Override
+    public void writeToOutput(OutputStream out) throws Exception {
+        Map<String, String> changes = new LinkedHashMap<>();
+        if (formValues != null) {
+            for (Map.Entry<String, String> entry : formValues.entrySet()) {
+                if (written.contains(entry.getKey())) {
+                    changes.put(entry.getKey(), entry.getValue());
+                }
+            }
+        }
+        PdfFormFiller.fill(parse(), password, changes, flatten, out);
+    }
+
+    @Override
+    public void replaceText(String searchText, String replaceText) throws Exception {
+        throw new FeedbackException("This feature has not been implemented yet.");
+    }
+
+    @Override
+    public String getFilename() {
+        return name;
+    }
+
+    @Override
+    public Reader getText() {
+        return new PdfPageText(reader);
+    }
+
+    @Override
+    public Reader getIndex() {
+        return new IndexReader(getText());
+    }
+
+    @Override
+    public void close() throws IOException {
+        if (reader != null) {
+            reader.close();
+            reader = null;
+        }
+        if (stream != null && stream.getStream() != null) {
+            stream.getStream().close();
+        }
+        fields = null;
+        content = null;
+    }
+
+    @Override
+    public String toString() {
+        return "PdfModel{" + name + "}";
+    }
+}

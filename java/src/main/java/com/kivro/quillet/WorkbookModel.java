@@ -1,0 +1,172 @@
+package com.kivro.quillet;
+
+import com.kivro.plinth.FeedbackException;
+import com.kivro.plinth.types.InputStreamInfo;
+import com.kivro.quillet.pkg.PackageArchive;
+import com.kivro.quillet.pkg.WorkingFolder;
+import com.kivro.quillet.workbook.WorkbookCells;
+import com.kivro.quillet.workbook.WorkbookPackage;
+import com.kivro.quillet.workbook.WorkbookSheet;
+import com.kivro.quillet.workbook.WorkbookText;
+import java.io.IOException;
+import java.io.InputStream;
+import java.io.OutputStream;
+import java.io.Reader;
+import java.io.StringReader;
+import java.util.ArrayList;
+import java.util.List;
+import java.util.Locale;
+import java.util.Properties;
+import java.util.TreeMap;
+import java.util.logging.Level;
+import java.util.logging.Logger;
+
+/**
+ * An Excel workbook in the Office Open XML format (.xlsx, .xlsm, or such a workbook named .xls).
+ * Its fields are cells, named like A1 or Summary!B7; its field list is the sheet names. The
+ * package is unpacked into a working folder of this object's own, the parts that hold cells are
+ * kept as trees, and saving writes the changed parts back and packs the folder again.
+ *
+ * <p>A file that is no workbook (not an archive, a damaged or refused one, no workbook part, a
+ * part that is not well-formed) fails to load as unreadable, with a message for the user; text
+ * extraction then reads it as plain text.
+ */
+public class WorkbookModel implements QuilletModel {
+    private static final Logger log = Logger.getLogger(WorkbookModel.class.getName());
+    static final String DEFAULT_NAME = "workbook.xlsx";
+
+    /** The load options; logged, and read by nothing: no option changes how a workbook is read. */
+    private final Properties properties;
+    private String filename = DEFAULT_NAME;
+    private WorkingFolder tempFolder;
+    private WorkbookPackage workbook;
+    private WorkbookCells cells;
+
+    public WorkbookModel(Properties properties) {
+        this.properties = properties;
+        if (log.isLoggable(Level.FINE)) {
+            log.fine("Properties: " + withoutSecrets(properties));
+        }
+    }
+
+    /** The options as logged: a password's value never reaches a log. */
+    private static String withoutSecrets(Properties properties) {
+        TreeMap<String, String> shown = new TreeMap<>();
+        for (String key : properties.stringPropertyNames()) {
+            boolean secret = key.toLowerCase(Locale.ROOT).contains("password");
+            shown.put(key, secret ? "***" : properties.getProperty(key));
+        }
+        return shown.toString();
+    }
+
+    @Override
+    public void setInput(InputStreamInfo input) throws Exception {
+        if (input.getName() != null && !input.getName().isEmpty()) {
+            filename = input.getName();
+        }
+        try {
+            tempFolder = WorkingFolder.create();
+        } catch (IOException e) {
+            throw new FeedbackException("Could not create temp directory at " + System.getProperty("java.io.tmpdir")
+                    + "; check permissions.", e);
+        }
+        try (InputStream in = input.getStream()) {
+            int entries;
+            try {
+                entries = in == null ? 0 : PackageArchive.unpack(in, tempFolder, filename);
+            } catch (PackageArchive.ArchiveException e) {
+                throw new UnreadableDocumentException(e.getMessage(), e);
+            }
+            if (entries == 0) {
+                throw new UnreadableDocumentException("The provided file " + filename + " is not an Excel XML document");
+            }
+            workbook = WorkbookPackage.load(tempFolder, filename);
+            cells = new WorkbookCells(workbook);
+        } catch (Exception | Error e) {
+            // The factory drops a document that failed to load without closing it.
+            close();
+            throw e;
+        }
+    }
+
+    @Override
+    public List<String> getFieldList() throws Exception {
+        List<String> names = new ArrayList<>();
+        for (WorkbookSheet sheet : loaded().sheets()) {
+            names.add(sheet.name());
+        }
+        return names;
+    }
+
+    @Override
+    public Object readValue(String fieldName) throws Exception {
+        loaded();
+        return cells.read(fieldName);
+    }
+
+    @Override
+    public void writeValue(String fieldName, Object value) throws Exception {
+        loaded();
+        cells.write(fieldName, value);
+    }
+
+    /**
+     * Writes the changed parts into the working folder and packs it. Once a formula was
+     * overwritten, the calculation chain goes at this and every later save.
+     */
+    @Override
+    public void writeToOutput(OutputStream out) throws Exception {
+        loaded();
+        if (cells.formulasChanged()) {
+            workbook.deleteCalcChain();
+        }
+        if (cells.dirty()) {
+            workbook.writeParts();
+            cells.saved();
+        }
+        PackageArchive.pack(tempFolder, out);
+    }
+
+    @Override
+    public void replaceText(String searchText, String replaceText) throws Exception {
+        throw new FeedbackException("Not Implemented");
+    }
+
+    @Override
+    public String getFilename() {
+        return filename;
+    }
+
+    @Override
+    public Reader getText() throws Exception {
+        return new StringReader(WorkbookText.plainText(loaded()));
+    }
+
+    @Override
+    public Reader getIndex() throws Exception {
+        return new StringReader(WorkbookText.keywords(loaded()));
+    }
+
+    @Override
+    public void close() throws IOException {
+        workbook = null;
+        cells = null;
+        if (tempFolder != null) {
+            WorkingFolder folder = tempFolder;
+            tempFolder = null;
+            folder.close();
+        }
+    }
+
+    private WorkbookPackage loaded() throws FeedbackException {
+        if (workbook == null) {
+            throw new FeedbackException("The workbook " + filename + " is not loaded");
+        }
+        return workbook;
+    }
+
+    @Override
+    public String toString() {
+        return "WorkbookModel{" + filename + ", " + tempFolder + "}";
+    }
+}

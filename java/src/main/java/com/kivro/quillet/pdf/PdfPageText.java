@@ -1,0 +1,55 @@
+package com.kivro.quillet.pdf;
+
+import com.lowagie.text.pdf.PdfReader;
+import com.lowagie.text.pdf.parser.PdfTextExtractor;
+import java.io.IOException;
+import java.io.Reader;
+
+/**
+ * The text of every page in order, extracted one page at a time as the reader asks for more, so
+ * a long document is never held as one string. Pages are separated by a line feed once some text
+ * has been given; a page without text adds nothing.
+ */
+public final class PdfPageText extends Reader {
+    private final PdfTextExtractor extractor;
+    private final int pages;
+    private int nextPage = 1;
+    private boolean anyText;
+    private String current = "";
+    private int position;
+
+    public PdfPageText(PdfReader reader) {
+        this.extractor = new PdfTextExtractor(reader);
+        this.pages = reader.getNumberOfPages();
+    }
+
+    @Override
+    public int read(char[] buffer, int offset, int length) throws IOException {
+        if (length == 0) {
+            return 0;
+        }
+        while (position == current.length()) {
+            if (nextPage > pages) {
+                return -1;
+            }
+            String text = extractor.getTextFromPage(nextPage++);
+            if (text == null || text.isEmpty()) {
+                continue;
+            }
+            current = anyText ? "\n" + text : text;
+            anyText = true;
+            position = 0;
+        }
+        int count = Math.min(length, current.length() - position);
+        current.getChars(position, position + count, buffer, offset);
+        position += count;
+        return count;
+    }
+
+    @Override
+    public void close() {
+        nextPage = pages + 1;
+        current = "";
+        position = 0;
+    }
+}

@@ -1,0 +1,297 @@
+package com.kivro.quillet.workbook;
+
+import com.kivro.plinth.FeedbackException;
+import com.kivro.quillet.UnreadableDocumentException;
+import com.kivro.quillet.pkg.SafeXml;
+import com.kivro.quillet.pkg.WorkingFolder;
+import java.io.BufferedOutputStream;
+import java.io.IOException;
+import java.io.OutputStream;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.Collection;
+import java.util.LinkedHashMap;
+import java.util.Map;
+import java.util.logging.Level;
+import java.util.logging.Logger;
+import javax.xml.transform.TransformerException;
+import org.w3c.dom.Document;
+import org.w3c.dom.Element;
+import org.w3c.dom.Node;
+import org.xml.sax.SAXException;
+
+/**
+ * The parts of an unpacked workbook that cells live in, parsed into trees: the workbook with its
+ * sheet list, its relationships, the content types, each worksheet, the shared strings and the
+ * style sheet. Each sheet is found through its relationship, not its place in the list, and is
+ * written back to the part it came from. Parts are not checked against a schema: markup this
+ * code does not know is kept as it is and written back.
+ */
+public final class WorkbookPackage {
+    public static final String MAIN_NS = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    static final String WORKBOOK = "xl/workbook.xml";
+    static final String RELATIONS = "xl/_rels/workbook.xml.rels";
+    static final String CONTENT_TYPES = "[Content_Types].xml";
+    static final String SHARED_STRINGS = "xl/sharedStrings.xml";
+    static final String STYLES = "xl/styles.xml";
+    static final String CALC_CHAIN = "xl/calcChain.xml";
+    private static final String RELATIONSHIP_NS = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+    private static final Logger log = Logger.getLogger(WorkbookPackage.class.getName());
+
+    private final WorkingFolder folder;
+    private final String filename;
+    private final Document workbook;
+    private final Map<String, WorkbookSheet> sheets = new LinkedHashMap<>();
+    private PackageRelations relations;
+    private ContentTypes contentTypes;
+    private SharedStrings sharedStrings;
+    private String sharedStringsPath;
+    private WorkbookStyles styles;
+    private String stylesPath;
+
+    private WorkbookPackage(WorkingFolder folder, String filename, Document workbook) {
+        this.folder = folder;
+        this.filename = filename;
+        this.workbook = workbook;
+    }
+
+    /** Reads the parts of a workbook unpacked into the folder; "xl/workbook.xml" must be there. */
+    public static WorkbookPackage load(WorkingFolder folder, String filename)
+            throws UnreadableDocumentException, FeedbackException, IOException {
+        Path workbookFile = folder.path().resolve(WORKBOOK);
+        if (!Files.isRegularFile(workbookFile)) {
+            throw new UnreadableDocumentException("Could not locate Excel XML data at " + workbookFile);
+        }
+        log.info("Reading document XML from " + workbookFile);
+        WorkbookPackage pkg = new WorkbookPackage(folder, filename, parsePart(folder, WORKBOOK, filename));
+        pkg.readRest();
+        return pkg;
+    }
+
+    private void readRest() throws UnreadableDocumentException, FeedbackException, IOException {
+        relations = new PackageRelations(exists(RELATIONS) ? parse(RELATIONS)
+                : emptyDocument(PackageRelations.NS, "Relationships"));
+        contentTypes = new ContentTypes(exists(CONTENT_TYPES) ? parse(CONTENT_TYPES)
+                : ContentTypes.minimal(emptyDocument(ContentTypes.NS, "Types")));
+        readSheets();
+        String ns = workbook.getDocumentElement().getNamespaceURI();
+
+        sharedStringsPath = partOfKind("sharedStrings", SHARED_STRINGS);
+        if (exists(sharedStringsPath)) {
+            sharedStrings = new SharedStrings(parse(sharedStringsPath));
+        } else {
+            // Text written to a cell needs somewhere to go; the new part is announced like any other.
+            Document sst = emptyDocument(ns, "sst");
+            sst.getDocumentElement().setAttribute("count", "0");
+            sst.getDocumentElement().setAttribute("uniqueCount", "0");
+            sharedStrings = new SharedStrings(sst);
+            announce(sharedStringsPath, "sharedStrings", SharedStrings.CONTENT_TYPE, SharedStrings.RELATIONSHIP_TYPE);
+        }
+
+        stylesPath = partOfKind("styles", STYLES);
+        if (exists(stylesPath)) {
+            styles = new WorkbookStyles(parse(stylesPath));
+        } else {
+            // An empty style sheet; it is announced too, or the cell formats written into it on
+            // saving would never be read.
+            styles = new WorkbookStyles(emptyDocument(ns, "styleSheet"));
+            announce(stylesPath, "styles", WorkbookStyles.CONTENT_TYPE, WorkbookStyles.RELATIONSHIP_TYPE);
+        }
+    }
+
+    /** Adds the content type and, unless the workbook already points to it, the relationship. */
+    private void announce(String path, String kind, String contentType, String relationshipType) {
+        contentTypes.addOverride("/" + path, contentType);
+        if (relations.byKind(kind) == null) {
+            relations.add(relationshipType, path.substring("xl/".length()));
+        }
+    }
+
+    /** The part the workbook's relationship of the kind points to, or the usual one. */
+    private String partOfKind(String kind, String usual) {
+        Element r = relations.byKind(kind);
+        String path = r == null ? null : PackageRelations.resolve("xl", r.getAttribute("Target"));
+        return path == null || folder.resolveInside(path) == null ? usual : path;
+    }
+
+    private void readSheets() throws UnreadableDocumentException, FeedbackException, IOException {
+        Element list = Dom.child(workbook.getDocumentElement(), "sheets");
+        if (list == null) {
+            return;
+        }
+        int n = 0;
+        for (Element sheet : Dom.children(list, "sheet")) {
+            n++;
+            String name = sheet.getAttribute("name");
+            Element r = relations.byId(relationshipId(sheet));
+            String path;
+            if (r != null) {
+                if (!PackageRelations.isKind(r, "worksheet")) {
+                    // A chart sheet or a dialog sheet holds no cells.
+                    log.fine("Sheet " + name + " is no worksheet: " + r.getAttribute("Type"));
+                    continue;
+                }
+                path = PackageRelations.resolve("xl", r.getAttribute("Target"));
+            } else {
+                path = "xl/worksheets/sheet" + n + ".xml";
+            }
+            if (path == null || !exists(path)) {
+                throw new UnreadableDocumentException("The sheet " + name + " of " + filename + " has no worksheet part"
+                        + (path == null ? "" : " at " + path));
+            }
+            if (!sheets.containsKey(name)) {
+                sheets.put(name, new WorkbookSheet(name, folder.resolveInside(path), parse(path)));
+            }
+        }
+    }
+
+    /** The sheet's r:id, in whichever relationships namespace the workbook uses. */
+    private static String relationshipId(Element sheet) {
+        String id = sheet.getAttributeNS(RELATIONSHIP_NS, "id");
+        if (!id.isEmpty()) {
+            return id;
+        }
+        for (int i = 0; i < sheet.getAttributes().getLength(); i++) {
+            Node a = sheet.getAttributes().item(i);
+            if ("id".equals(a.getLocalName()) && a.getNamespaceURI() != null) {
+                return a.getNodeValue();
+            }
+        }
+        return "";
+    }
+
+    public Collection<WorkbookSheet> sheets() {
+        return sheets.values();
+    }
+
+    public WorkbookSheet sheet(String name) {
+        return sheets.get(name);
+    }
+
+    /** The workbook counts dates in the 1904 system. */
+    public boolean date1904() {
+        Element properties = Dom.child(workbook.getDocumentElement(), "workbookPr");
+        if (properties == null) {
+            return false;
+        }
+        String flag = properties.getAttribute("date1904").trim();
+        return flag.equals("1") || flag.equalsIgnoreCase("true");
+    }
+
+    public SharedStrings sharedStrings() {
+        return sharedStrings;
+    }
+
+    public WorkbookStyles styles() {
+        return styles;
+    }
+
+    /**
+     * Writes every worksheet back to its part, without the cached values of formula cells (a
+     * spreadsheet program then computes them afresh), then the shared strings with their counts
+     * recomputed, the content types, the workbook's relationships and the style sheet.
+     */
+    public void writeParts() throws FeedbackException, IOException {
+        boolean nuked = false;
+        for (WorkbookSheet sheet : sheets.values()) {
+            nuked |= nukeFormulaValues(sheet);
+            write(sheet.document(), sheet.file());
+        }
+        if (nuked && calculateOnLoad()) {
+            write(workbook, folder.resolveInside(WORKBOOK));
+        }
+        sharedStrings.recount();
+        write(sharedStrings.document(), folder.resolveInside(sharedStringsPath));
+        write(contentTypes.document(), folder.resolveInside(CONTENT_TYPES));
+        write(relations.document(), folder.resolveInside(RELATIONS));
+        write(styles.document(), folder.resolveInside(stylesPath));
+    }
+
+    /** Removes the cached values of the sheet's formula cells; true when there was one. */
+    private static boolean nukeFormulaValues(WorkbookSheet sheet) {
+        boolean nuked = false;
+        for (Element cell : sheet.allCells()) {
+            if (Dom.child(cell, "f") == null) {
+                continue;
+            }
+            Element v = Dom.child(cell, "v");
+            if (v != null && !v.getTextContent().isEmpty()) {
+                if (log.isLoggable(Level.FINE)) {
+                    log.fine("Nuking value for formula cell " + cell.getAttribute("r"));
+                }
+                cell.removeChild(v);
+                nuked = true;
+            }
+        }
+        return nuked;
+    }
+
+    /**
+     * Asks spreadsheet programs to compute every formula when they open the workbook, as formula
+     * cells no longer carry values; true when the workbook part changed.
+     */
+    private boolean calculateOnLoad() {
+        Element root = workbook.getDocumentElement();
+        Element calcPr = Dom.child(root, "calcPr");
+        if (calcPr == null) {
+            calcPr = Dom.create(workbook, "calcPr");
+            Dom.insertInOrder(root, calcPr, "fileVersion", "fileSharing", "workbookPr", "workbookProtection",
+                    "bookViews", "sheets", "functionGroups", "externalReferences", "definedNames");
+        } else if ("1".equals(calcPr.getAttribute("fullCalcOnLoad"))) {
+            return false;
+        }
+        calcPr.setAttribute("fullCalcOnLoad", "1");
+        return true;
+    }
+
+    /**
+     * Deletes the calculation chain, which lists formula cells that may be gone, with its
+     * relationship and content type: a spreadsheet program rebuilds it, but refuses a package
+     * that points to a part that is not there. The relationships and content types
+     * reach the folder with the next {@link #writeParts}.
+     */
+    public void deleteCalcChain() throws IOException {
+        String path = partOfKind("calcChain", CALC_CHAIN);
+        relations.removeKind("calcChain");
+        contentTypes.removeOverride("/" + path);
+        Path file = folder.resolveInside(path);
+        if (file != null) {
+            Files.deleteIfExists(file);
+        }
+    }
+
+    private void write(Document doc, Path file) throws FeedbackException, IOException {
+        Files.createDirectories(file.getParent());
+        try (OutputStream out = new BufferedOutputStream(Files.newOutputStream(file), 65536)) {
+            SafeXml.write(doc, out);
+        } catch (TransformerException e) {
+            throw new FeedbackException("Failed writing XML", e);
+        }
+    }
+
+    private boolean exists(String path) {
+        Path file = folder.resolveInside(path);
+        return file != null && Files.isRegularFile(file);
+    }
+
+    private Document parse(String path) throws UnreadableDocumentException, IOException {
+        return parsePart(folder, path, filename);
+    }
+
+    private static Document parsePart(WorkingFolder folder, String path, String filename)
+            throws UnreadableDocumentException, IOException {
+        try {
+            return SafeXml.parse(folder.resolveInside(path).toFile(), true);
+        } catch (SAXException e) {
+            throw new UnreadableDocumentException("The part " + path + " of " + filename + " is not well-formed XML: "
+                    + e.getMessage(), e);
+        }
+    }
+
+    private static Document emptyDocument(String ns, String rootName) {
+        Document doc = SafeXml.newBuilder(true).newDocument();
+        doc.appendChild(doc.createElementNS(ns, rootName));
+        return doc;
+    }
+}

@@ -1,0 +1,228 @@
+package com.kivro.quillet;
+
+import static com.kivro.quillet.PdfModelFieldsTest.load;
+import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertThrows;
+import static org.junit.jupiter.api.Assertions.assertTrue;
+
+import com.kivro.plinth.FeedbackException;
+import com.kivro.quillet.pdf.PdfFixtures;
+import com.kivro.quillet.pdf.PdfReaders;
+import com.lowagie.text.pdf.PdfWriter;
+import java.io.ByteArrayOutputStream;
+import java.io.IOException;
+import java.io.OutputStream;
+import java.math.BigDecimal;
+import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.List;
+import java.util.Map;
+import java.util.Properties;
+import java.util.logging.Handler;
+import java.util.logging.Level;
+import java.util.logging.LogRecord;
+import java.util.logging.Logger;
+import org.junit.jupiter.api.AfterEach;
+import org.junit.jupiter.api.BeforeEach;
+import org.junit.jupiter.api.Test;
+
+/** Writing fields and saving forms, proved by poppler and qpdf reading what was saved. */
+class PdfModelSaveTest {
+    private final Logger logger = Logger.getLogger("com.kivro.quillet.pdf.PdfFormFiller");
+    private final List<LogRecord> records = new ArrayList<>();
+    private final Handler recorder = new Handler() {
+        @Override
+        public void publish(LogRecord record) {
+            records.add(record);
+        }
+
+        @Override
+        public void flush() {
+        }
+
+        @Override
+        public void close() {
+        }
+    };
+
+    @BeforeEach
+    void listen() {
+        logger.addHandler(recorder);
+    }
+
+    @AfterEach
+    void stopListening() {
+        logger.removeHandler(recorder);
+    }
+
+    private static Path save(PdfModel model, boolean flatten) throws Exception {
+        model.setFlatten(flatten);
+        ByteArrayOutputStream out = new ByteArrayOutputStream();
+        model.writeToOutput(out);
+        return PdfReaders.file(out.toByteArray());
+    }
+
+    @Test
+    void aFlattenedSaveShowsTheValueOnThePageAndALaterSaveKeepsTheField() throws Exception {
+        try (PdfModel model = load(PdfFixtures.form().build())) {
+            model.writeValue("name", "Written välue");
+            model.writeValue("agree", "Off");
+            model.writeValue("colour", "red");
+            model.writeValue("fruit", "apple");
+            model.writeValue("size", "L");
+            Path flat = save(model, true);
+            PdfReaders.assertValid(flat);
+            assertEquals(Map.of(), PdfReaders.fieldValues(flat), "no form field is left");
+            String page = PdfReaders.pdftotext(flat);
+            assertTrue(page.contains("Written välue") && !page.contains("Hello"), page);
+
+            Path form = save(model, false);
+            PdfReaders.assertValid(form);
+            Map<String, String> values = PdfReaders.fieldValues(form);
+            assertEquals("u:Written välue", values.get("name"));
+            assertEquals("u:line one\nline two", values.get("notes"), "a field not written keeps its value");
+            assertEquals("/Off", values.get("agree"));
+            assertEquals("/red", values.get("colour"));
+            assertEquals("u:apple", values.get("fruit"));
+            assertEquals("u:L", values.get("size"));
+            assertEquals("Written välue", model.readValue("name"), "a save leaves the map as it was");
+        }
+    }
+
+    @Test
+    void aFormNeverTouchedSavesUnchangedAndFlattensWhenAsked() throws Exception {
+        try (PdfModel model = load(PdfFixtures.form().build())) {
+            Path copy = save(model, false);
+            PdfReaders.assertValid(copy);
+            assertEquals("u:Hello", PdfReaders.fieldValues(copy).get("name"));
+            Path flat = save(model, true);
+            PdfReaders.assertValid(flat);
+            assertEquals(Map.of(), PdfReaders.fieldValues(flat));
+            assertTrue(PdfReaders.pdftotext(flat).contains("Hello"));
+        }
+    }
+
+    @Test
+    void writingAnUnknownFieldFailsAndChangesNothing() throws Exception {
+        try (PdfModel model = load(PdfFixtures.form().build())) {
+            FeedbackException unknown = assertThrows(FeedbackException.class, () -> model.writeValue("nope", "x"));
+            assertEquals("Unknown field name: nope", unknown.getMessage());
+            assertThrows(FeedbackException.class, () -> model.writeValue("@imagecount", "1"));
+            Path saved = save(model, false);
+            assertEquals(PdfReaders.fieldValues(PdfReaders.file(PdfFixtures.form().build())),
+                    PdfReaders.fieldValues(saved));
+        }
+    }
+
+    @Test
+    void plainValuesAreWrittenInTheirTextForms() throws Exception {
+        Object[][] cases = {
+            {"text", "text"}, {null, ""}, {new BigDecimal("3.50"), "3.5"}, {new BigDecimal("0.000"), "0"},
+            {42.0, "42"}, {0.1, "0.1"}, {7, "7"}, {java.sql.Date.valueOf("2009-03-14"), "2009-03-14"},
+            {java.sql.Time.valueOf("14:30:00"), "14:30:00"},
+        };
+        try (PdfModel model = load(PdfFixtures.form().build())) {
+            for (Object[] entry : cases) {
+                model.writeValue("name", entry[0]);
+                assertEquals(entry[1], model.readValue("name"), String.valueOf(entry[0]));
+            }
+        }
+    }
+
+    /** 32 characters and more are cut to 32 and "..."; a shorter value shows whole. */
+    @Test
+    void aFieldThatFailsToFillNamesItsValueCutTo32Characters() throws Exception {
+        String[][] cases = {
+            {"12345678901234567890123456789012", "12345678901234567890123456789012..."},
+            {"123456789012345678901234567890123", "12345678901234567890123456789012..."},
+            {"1234567890123456789012345678901", "1234567890123456789012345678901"},
+        };
+        for (String[] value : cases) {
+            try (PdfModel model = load(PdfFixtures.form().unfillableField("broken").build())) {
+                model.writeValue("broken", value[0]);
+                FeedbackException failed = assertThrows(FeedbackException.class, () -> save(model, false));
+                assertEquals("Could not set the field 'broken' to '" + value[1] + "'", failed.getMessage());
+            }
+        }
+    }
+
+    @Test
+    void aFieldTheFormCannotSetIsLoggedAndTheSaveGoesOn() throws Exception {
+        byte[] signed = PdfFixtures.signWithLibrary(PdfFixtures.form().build(), PdfFixtures.signer(1));
+        try (PdfModel model = load(signed)) {
+            model.writeValue("approval", "forged");
+            model.writeValue("name", "after");
+            Path saved = save(model, false);
+            PdfReaders.assertValid(saved);
+            assertEquals("u:after", PdfReaders.fieldValues(saved).get("name"));
+            assertTrue(records.stream().anyMatch(r -> r.getLevel() == Level.WARNING && r.getMessage().equals(
+                    "Could not set the field 'approval' to 'forged' because the field does not exist in the form")),
+                    records.toString());
+        }
+    }
+
+    @Test
+    void aStamperThatCannotCloseFailsTheSaveAndIsLogged() throws Exception {
+        OutputStream failing = new OutputStream() {
+            @Override
+            public void write(int b) throws IOException {
+                throw new IOException("disk full");
+            }
+
+            @Override
+            public void write(byte[] b, int off, int len) throws IOException {
+                throw new IOException("disk full");
+            }
+        };
+        try (PdfModel model = load(PdfFixtures.form().build())) {
+            model.writeValue("name", "x");
+            assertThrows(IOException.class, () -> model.writeToOutput(failing));
+            assertTrue(records.stream().anyMatch(r -> r.getLevel() == Level.SEVERE
+                    && r.getMessage().equals("Could not close stamper")), records.toString());
+        }
+    }
+
+    /**
+     * The library can read an encrypted form with either password but stamps it only with the
+     * owner password; the saved copy is encrypted again the same way.
+     */
+    @Test
+    void encryptedFormsLoadWithTheirPasswordAndSaveEncryptedWithTheOwnerPassword() throws Exception {
+        Object[][] methods = {{PdfWriter.STANDARD_ENCRYPTION_128, "RC4"}, {PdfWriter.ENCRYPTION_AES_128, "AES"}};
+        for (Object[] method : methods) {
+            byte[] encrypted = PdfFixtures.form().encrypted((Integer) method[0]).build();
+            FeedbackException locked = assertThrows(FeedbackException.class, () -> load(encrypted));
+            assertEquals("Bad user password", locked.getMessage());
+            assertThrows(FeedbackException.class, () -> load(encrypted, password("wrong")));
+            try (PdfModel user = load(encrypted, password(PdfFixtures.USER_PASSWORD))) {
+                assertEquals("Hello", user.readValue("name"));
+                user.writeValue("name", "Secret");
+                FeedbackException refused = assertThrows(FeedbackException.class, () -> save(user, false));
+                assertTrue(refused.getMessage().contains("owner password"), refused.getMessage());
+            }
+            try (PdfModel owner = load(encrypted, password(PdfFixtures.OWNER_PASSWORD))) {
+                owner.writeValue("name", "Secret");
+                Path saved = save(owner, true);
+                String user = "--password=" + PdfFixtures.USER_PASSWORD;
+                PdfReaders.assertValid(saved, "--password-mode=bytes", user);
+                String upw = PdfFixtures.USER_PASSWORD;
+                assertTrue(PdfReaders.encryption(saved, "-upw", upw).contains("algorithm:" + method[1]));
+                assertTrue(PdfReaders.pdftotext(saved, "-upw", upw).contains("Secret"));
+            }
+        }
+    }
+
+    private static Properties password(String value) {
+        Properties options = new Properties();
+        options.setProperty("password", value);
+        return options;
+    }
+
+    @Test
+    void substitutingIsRefused() throws Exception {
+        try (PdfModel model = load(PdfFixtures.form().build())) {
+            FeedbackException refused = assertThrows(FeedbackException.class, () -> model.replaceText("a", "b"));
+            assertEquals("This feature has not been implemented yet.", refused.getMessage());
+        }
+    }
+}

@@ -1,0 +1,180 @@
+// PDF forms through the real plug-in: loading by name and password, the
+// pseudo-fields, filling and flattening proved by poppler and qpdf, signature
+// states, and damaged input that must end in a clear error.
+#include "e2e_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+using namespace e2e;
+
+namespace {
+
+// Runs a shell command and returns what it printed (standard error too).
+std::string output(const std::string &command) {
+  std::unique_ptr<FILE, int (*)(FILE *)> pipe(popen((command + " 2>&1").c_str(), "r"), pclose);
+  std::string text;
+  if (!pipe) return text;
+  std::array<char, 4096> buffer{};
+  while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe.get())) text.append(buffer.data(), n);
+  return text;
+}
+
+std::string shellQuoted(const std::string &path) { return "'" + path + "'"; }
+
+class PdfForms : public ::testing::Test {
+protected:
+  // The fixtures are made once by our own test code, with the PDF library.
+  static void SetUpTestSuite() {
+    fixtures = new std::string(std::filesystem::temp_directory_path() / ("quillet-pdf-e2e-" + std::to_string(getpid())));
+    const std::string made = output(std::string(QUILLET_TEST_JAVA) + " -cp '" + QUILLET_FIXTURE_CLASSPATH +
+                                    "' com.kivro.quillet.pdf.PdfFixtureFiles " + shellQuoted(*fixtures));
+    ASSERT_TRUE(std::filesystem::exists(*fixtures + "/fields5000.pdf")) << made;
+  }
+  static void TearDownTestSuite() {
+    std::filesystem::remove_all(*fixtures);
+    delete fixtures;
+  }
+
+  void SetUp() override {
+    ASSERT_EQ(run.session().init(1), kCurrentExtnVersion);
+    out = run.env().profileLogFolder() + "saved/";
+    std::filesystem::create_directories(out);
+  }
+  void TearDown() override { run.session().shutdown(); }
+
+  static std::string fixture(const std::string &name) { return *fixtures + "/" + name; }
+
+  std::string load(const std::string &argument, const std::string &options = "") {
+    return run.text("QuilletDocLoad(" + argument + options + ")");
+  }
+  std::string loadFile(const std::string &name, const std::string &options = "") {
+    return load("\"" + fixture(name) + "\"", options);
+  }
+  std::string lastError() { return run.text("QuilletLastError"); }
+
+  std::string saveFile(const std::string &name, const std::string &options = "") {
+    const std::string result = run.text("QuilletDocSaveFile(\"" + out + name + "\"" + options + ")");
+    EXPECT_EQ(result, "file:" + out + name) << lastError();
+    return out + name;
+  }
+
+  static std::string pdftotext(const std::string &path) { return output("pdftotext " + shellQuoted(path) + " -"); }
+  static std::string fields(const std::string &path) {
+    return output("qpdf --json --json-key=acroform " + shellQuoted(path));
+  }
+  static void expectValid(const std::string &path) {
+    const std::string report = output("qpdf --check " + shellQuoted(path));
+    EXPECT_NE(report.find("No syntax or stream encoding errors found"), std::string::npos) << report;
+  }
+
+  static std::string *fixtures;
+  PluginRun run{quilletPlugin()};
+  std::string out;
+};
+
+std::string *PdfForms::fixtures = nullptr;
+
+TEST_F(PdfForms, AContainerNamedInCapitalsLoadsAsAFormWithItsPseudoFields) {
+  ASSERT_EQ(load("Container(\"" + fixture("Form.PDF") + "\")"), "1") << lastError();
+  EXPECT_EQ(run.text("QuilletDocListFields"), "name\rnotes\ragree\rcolour\rfruit\rsize");
+  EXPECT_EQ(run.text("QuilletDocReadValue(\"notes\")"), "line one\nline two");
+  for (const char *title : {"pdftitle", "PDFTITLE", "PdfTitle"}) {
+    EXPECT_EQ(run.text(std::string("QuilletDocReadValue(\"") + title + "\")"), "Membership application") << title;
+  }
+  EXPECT_EQ(run.text("QuilletDocReadValue(\"@imagecount\")"), "3");
+  fmhost::Evaluation image = run.session().evaluate("QuilletDocReadValue(\"@image [1]\")");
+  ASSERT_EQ(image.error, 0);
+  EXPECT_TRUE(image.value.container().find(fmhost::QuadChar::fromString("JPEG"))) << "the soft mask is a picture";
+  fmhost::Evaluation alpha = run.session().evaluate("QuilletDocReadValue(\"@image[2]\")");
+  EXPECT_TRUE(alpha.value.container().find(fmhost::QuadChar::fromString("PNGf"))) << "alpha gives PNG";
+  EXPECT_EQ(run.text("QuilletDocReadValue(\"@Image[1]\")"), "ERROR");
+  EXPECT_EQ(lastError(), "Unknown field name: @Image[1]");
+
+  ASSERT_EQ(loadFile("bare.pdf"), "1");
+  EXPECT_EQ(run.text("QuilletDocReadValue(\"@imagecount\")"), "0");
+  EXPECT_EQ(run.text("QuilletDocReadValue(\"pdfTitle\")"), "ERROR");
+  EXPECT_EQ(lastError(), "This document does not contain a 'Title' entry.");
+  EXPECT_EQ(run.text("QuilletDocSubstitute(\"a\"; \"b\")"), "ERROR");
+  EXPECT_EQ(lastError(), "This feature has not been implemented yet.");
+}
+
+TEST_F(PdfForms, FillAndFlattenShowsTheValueOnThePageAndALaterSaveKeepsTheField) {
+  ASSERT_EQ(loadFile("bare.pdf"), "1");
+  EXPECT_EQ(run.text("QuilletDocWriteValue(\"nope\"; \"x\")"), "ERROR");
+  EXPECT_EQ(lastError(), "Unknown field name: nope");
+  const std::string untouched = saveFile("untouched.pdf");
+  expectValid(untouched);
+  EXPECT_NE(fields(untouched).find("\"value\": \"u:Hello\""), std::string::npos) << "an unknown field changes nothing";
+
+  ASSERT_EQ(run.text("QuilletDocWriteValue(\"name\"; \"Filled by the plug-in\")"), "1");
+  const std::string flat = saveFile("flat.pdf", "; \"flatten=true\"");
+  expectValid(flat);
+  EXPECT_NE(pdftotext(flat).find("Filled by the plug-in"), std::string::npos) << pdftotext(flat);
+  EXPECT_NE(fields(flat).find("\"fields\": []"), std::string::npos) << fields(flat);
+
+  // Each save decides for itself, and the option must match exactly.
+  for (const char *notFlattening : {"", "; \"Flatten=true\"", "; \"flatten=true \""}) {
+    const std::string kept = saveFile("kept.pdf", notFlattening);
+    expectValid(kept);
+    EXPECT_NE(fields(kept).find("\"value\": \"u:Filled by the plug-in\""), std::string::npos) << notFlattening;
+  }
+}
+
+TEST_F(PdfForms, AValueThatCannotBeSetIsCutTo32CharactersInTheMessage) {
+  ASSERT_EQ(loadFile("unfillable.pdf"), "1");
+  ASSERT_EQ(run.text("QuilletDocWriteValue(\"broken\"; \"12345678901234567890123456789012\")"), "1");
+  EXPECT_EQ(run.text("QuilletDocSaveFile(\"" + out + "x.pdf\")"), "ERROR");
+  EXPECT_EQ(lastError(), "Could not set the field 'broken' to '12345678901234567890123456789012...'");
+}
+
+TEST_F(PdfForms, AnEncryptedFormNeedsItsPassword) {
+  EXPECT_EQ(loadFile("encrypted.pdf"), "ERROR");
+  EXPECT_EQ(lastError(), "Bad user password");
+  ASSERT_EQ(loadFile("encrypted.pdf", "; \"password=üser\""), "1") << lastError();
+  EXPECT_EQ(run.text("QuilletDocReadValue(\"name\")"), "Hello");
+  ASSERT_EQ(loadFile("encrypted.pdf", "; \"Password=owner-secret\""), "1") << lastError();
+  ASSERT_EQ(run.text("QuilletDocWriteValue(\"name\"; \"Kept secret\")"), "1");
+  const std::string saved = saveFile("encrypted-out.pdf", "; \"flatten=true\"");
+  EXPECT_NE(output("pdftotext -upw üser " + shellQuoted(saved) + " -").find("Kept secret"), std::string::npos);
+  EXPECT_NE(output("pdfinfo " + shellQuoted(saved)).find("Incorrect password"), std::string::npos)
+      << "the saved copy is still encrypted";
+}
+
+TEST_F(PdfForms, SignatureFieldsGiveTheirRevisionAndCoverage) {
+  ASSERT_EQ(loadFile("signed.pdf"), "1");
+  EXPECT_EQ(run.text("QuilletDocReadValue(\"approval\")"), "Revision: 1\nCoversWholeDocument: true");
+  ASSERT_EQ(loadFile("modified.pdf"), "1");
+  EXPECT_EQ(run.text("QuilletDocReadValue(\"approval\")"), "Revision: 1\nCoversWholeDocument: false");
+}
+
+TEST_F(PdfForms, DamagedInputEndsInAClearErrorAndTheHostCarriesOn) {
+  const std::pair<const char *, const char *> refused[] = {
+      {"truncated.pdf", "Rebuild failed: trailer not found.; Original message: PDF startxref not found."},
+      {"xref-loop.pdf", "The cross-reference sections of this PDF refer back to themselves"},
+      {"objstm-loop.pdf", "The cross-reference sections of this PDF refer back to themselves"},
+  };
+  for (const auto &[name, message] : refused) {
+    EXPECT_EQ(loadFile(name), "ERROR") << name;
+    EXPECT_EQ(lastError(), message) << name;
+    EXPECT_EQ(run.text("QuilletDocListFields"), "ERROR") << "a failed load leaves no document open";
+  }
+  ASSERT_EQ(loadFile("broken-xref.pdf"), "1") << "the parser rebuilds a broken table";
+  EXPECT_EQ(run.text("QuilletDocReadValue(\"@imagecount\")"), "0");
+
+  ASSERT_EQ(loadFile("fields5000.pdf"), "1");
+  const std::string listed = run.text("QuilletDocListFields");
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), '\r'), 5005);
+  ASSERT_EQ(run.text("QuilletDocWriteValue(\"field4999\"; \"last of many\")"), "1");
+  EXPECT_NE(pdftotext(saveFile("many.pdf", "; \"flatten=true\"")).find("last of many"), std::string::npos);
+  EXPECT_EQ(run.text("QuilletVersion"), "1.31");
+}
+
+} // namespace
