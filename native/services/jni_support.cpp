@@ -90,6 +90,12 @@ bool rangeInArray(JNIEnv *env, jarray array, jint offset, jint count) {
   return offset <= env->GetArrayLength(array) - count;
 }
 
+void throwIllegalArgument(JNIEnv *env, const std::string &text) {
+  if (jclass type = env->FindClass("java/lang/IllegalArgumentException")) {
+    env->ThrowNew(type, text.c_str());
+  }
+}
+
 bool clearAndLogPendingException(JNIEnv *env) { return vm::clearAndLogException(env); }
 
 NativeObjectLists &nativeObjects() {

@@ -72,6 +72,9 @@ uint32_t quadCharCode(JNIEnv *env, jstring string);
 // is refused instead of reaching past the array.
 bool rangeInArray(JNIEnv *env, jarray array, jint offset, jint count);
 
+// Leaves an IllegalArgumentException with `text` pending for the Java caller.
+void throwIllegalArgument(JNIEnv *env, const std::string &text);
+
 // Clears a pending exception and logs its text; answers whether there was one.
 bool clearAndLogPendingException(JNIEnv *env);
 

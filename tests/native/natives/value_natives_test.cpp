@@ -212,6 +212,14 @@ TEST_F(ValueNatives, ContainerStreamsKeepTypeBytesAndOrder) {
   jbyte read[4];
   env->GetByteArrayRegion(destination, 0, 4, read);
   EXPECT_EQ(std::vector<jbyte>(read, read + 4), (std::vector<jbyte>{2, 3, 9, 9}));
+  // A negative offset is refused here, before FileMaker reads it as a huge unsigned one.
+  Java_com_kivro_plinth_types_FMBinary__1getData(env, nullptr, binary, 0, -1, 2, destination);
+  jthrowable refused = env->ExceptionOccurred();
+  ASSERT_NE(refused, nullptr);
+  env->ExceptionClear();
+  EXPECT_TRUE(env->IsInstanceOf(refused, env->FindClass("java/lang/IllegalArgumentException")));
+  env->GetByteArrayRegion(destination, 0, 4, read);
+  EXPECT_EQ(std::vector<jbyte>(read, read + 4), (std::vector<jbyte>{2, 3, 9, 9}));
 
   // Through a data value and back: a copy of its own with the same streams.
   Java_com_kivro_plinth_types_FMData__1setFMBinary(env, nullptr, handleOf(value), binary);
