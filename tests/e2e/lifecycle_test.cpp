@@ -88,11 +88,11 @@ TEST(Lifecycle, RuntimeOlderThanSeventeenIsRefusedAtInitWithErrorOne) {
 }
 
 TEST(Lifecycle, PluginFileInAFolderWithCharactersOutsideAsciiAndUrlDelimiters) {
-  // Characters beyond U+FFFF, '%' and '#' must reach the class loader intact.
+  // Characters beyond U+FFFF, '%', '#', '?' and ';' must reach the class loader intact.
   // The VM maps file names through the process locale, so make it a UTF-8 one.
   ::setenv("LC_ALL", "C.UTF-8", 1);
   const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                       ("plug-ins 100% #1 \xC3\xA9 \xF0\x9F\x98\x80 " + std::to_string(::getpid()));
+                                       ("plug-ins; 100% #1? \xC3\xA9 \xF0\x9F\x98\x80 " + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   const std::filesystem::path plugin = folder / "PlinthTest.fmx";
   std::filesystem::copy_file(testPlugin(), plugin, std::filesystem::copy_options::overwrite_existing);
@@ -102,7 +102,7 @@ TEST(Lifecycle, PluginFileInAFolderWithCharactersOutsideAsciiAndUrlDelimiters) {
     EXPECT_EQ(run.session().init(1), kCurrentExtnVersion);
     std::string url = "file://";
     for (char c : std::filesystem::canonical(plugin).string()) {
-      url += c == '%' ? std::string("%25") : c == '#' ? std::string("%23") : std::string(1, c);
+      url += c == '%' ? std::string("%25") : c == '#' ? std::string("%23") : c == '?' ? std::string("%3F") : std::string(1, c);
     }
     EXPECT_TRUE(contains(run.log(), "URL to load plugin from is " + url));
     EXPECT_EQ(run.text("PlinthTestEcho(\"ok\")"), "ok");
