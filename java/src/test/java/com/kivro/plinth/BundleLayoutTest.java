@@ -53,14 +53,13 @@ class BundleLayoutTest {
 
     @Test
     void semicolonsInFolderNamesAreNoArchiveSeparator() throws IOException {
-        Path odd = Files.createDirectories(folder.resolve("a;b"));
+        Files.createDirectories(folder.resolve("a;b"));
         File plugin = archive("a;b/Quillet.fmx", "pluginClassName", "com.example.InPlugin");
         File classes = archive("a;b/x;y.jar", "pluginClassName", "com.example.Separate");
         assertEquals(plugin, BundleLayout.resolve(plugin.getPath()).pluginJar);
         BundleLayout split = BundleLayout.resolve(plugin.getPath() + ";" + classes.getPath());
         assertEquals(plugin, split.pluginFile);
         assertEquals(classes, split.pluginJar);
-        assertTrue(odd.toFile().isDirectory());
     }
 
     @Test
