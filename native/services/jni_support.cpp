@@ -118,11 +118,28 @@ template <typename T> void deleteFromLast(std::vector<T *> &objects, void (fm::C
 
 void clearNativeObjects() {
   NativeObjectLists &lists = nativeObjects();
+  std::vector<FMText *> texts;
+  std::vector<FMBinaryData *> binaries;
+  std::vector<FMData *> data;
+  std::vector<FMCharacterStyle *> styles;
+  {
+    std::lock_guard<std::mutex> lock(lists.mutex);
+    texts.swap(lists.texts);
+    binaries.swap(lists.binaries);
+    data.swap(lists.data);
+    styles.swap(lists.styles);
+  }
   // Each list from its last element to its first, in this order of lists.
-  deleteFromLast(lists.texts, &fm::Calls::textDelete);
-  deleteFromLast(lists.binaries, &fm::Calls::binaryDelete);
-  deleteFromLast(lists.data, &fm::Calls::dataDelete);
-  deleteFromLast(lists.styles, &fm::Calls::styleDelete);
+  deleteFromLast(texts, &fm::Calls::textDelete);
+  deleteFromLast(binaries, &fm::Calls::binaryDelete);
+  deleteFromLast(data, &fm::Calls::dataDelete);
+  deleteFromLast(styles, &fm::Calls::styleDelete);
+}
+
+size_t listedObjectCount() {
+  NativeObjectLists &lists = nativeObjects();
+  std::lock_guard<std::mutex> lock(lists.mutex);
+  return lists.texts.size() + lists.binaries.size() + lists.data.size() + lists.styles.size();
 }
 
 } // namespace services

@@ -8,6 +8,7 @@
 #include <jni.h>
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -79,7 +80,10 @@ void throwIllegalArgument(JNIEnv *env, const std::string &text);
 bool clearAndLogPendingException(JNIEnv *env);
 
 // The objects natives made for the hosted side, deleted by _clearMemory.
+// Plug-in code on any thread may make values, so every access to the lists
+// holds `mutex`; _clearMemory takes the lists whole and deletes outside it.
 struct NativeObjectLists {
+  std::mutex mutex;
   std::vector<FMText *> texts;
   std::vector<FMBinaryData *> binaries;
   std::vector<FMData *> data;
@@ -87,13 +91,16 @@ struct NativeObjectLists {
 };
 NativeObjectLists &nativeObjects();
 // Lists an object made for the hosted side (a failed constructor's null is not
-// listed) and answers it.
+// listed) and answers it. `list` is one of nativeObjects()'s lists.
 template <typename T> T *listed(std::vector<T *> &list, T *object) {
   if (object != nullptr) {
+    std::lock_guard<std::mutex> lock(nativeObjects().mutex);
     list.push_back(object);
   }
   return object;
 }
+// How many objects the lists hold (for tests and diagnostics).
+size_t listedObjectCount();
 // Deletes every listed object, each with its own call, so one failed delete
 // does not keep the others alive; failures are logged.
 void clearNativeObjects();

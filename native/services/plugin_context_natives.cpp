@@ -7,8 +7,11 @@
 namespace services {
 namespace {
 
-FMData *g_expressionResult = nullptr; // listed: lives until _clearMemory
-FMData *g_sqlResult = nullptr;        // not listed: lives until the next query
+// Each thread's last results: a query on one thread must not free the result
+// another thread is still reading. Both are listed, so they live until
+// _clearMemory at the end of FileMaker's call, like every value made for Java.
+thread_local FMData *g_expressionResult = nullptr;
+thread_local FMData *g_sqlResult = nullptr;
 
 // Runs `action` on the environment FileMaker gave the call or, when there is
 // none, on a fresh one the current-environment callback fills.
@@ -59,8 +62,7 @@ PLINTH_NATIVE jshort JNICALL Java_com_kivro_plinth_PluginContext__1executeSql(
   (void)entryLogged;
   NativeCalls fm(env);
   ScopedText text(env, fm, query);
-  fm.dataDelete(g_sqlResult);
-  g_sqlResult = fm.dataConstructor1();
+  g_sqlResult = listed(nativeObjects().data, fm.dataConstructor1());
   return inEnvironment(fm, environment, envCallback, noEnvironment, [&](const FMExprEnv *target) {
     return fm.executeSql(target, text.get(), g_sqlResult, columnSeparator, rowSeparator);
   });
