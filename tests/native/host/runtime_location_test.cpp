@@ -62,7 +62,7 @@ const LocationCase kRuntimeLocation[] = {
         LocationCase{"RuntimeLib without a separator",
                      std::string(kJre) + "CurrentVersion=sz:1.6\n[Software\\JavaSoft\\Java Runtime Environment\\1.6]\nJavaHome=sz:/j\nRuntimeLib=sz:jvm.so\n", 7},
         LocationCase{"library gone",
-                     std::string(kJre) + "CurrentVersion=sz:1.6\n[Software\\JavaSoft\\Java Runtime Environment\\1.6]\nJavaHome=sz:/j\nRuntimeLib=sz:/j/missing/libjvm.so\n", 8},
+                     std::string(kJre) + "CurrentVersion=sz:17\n[Software\\JavaSoft\\Java Runtime Environment\\17]\nJavaHome=sz:/j\nRuntimeLib=sz:/j/missing/libjvm.so\n", 8},
         LocationCase{"value too long for the registry read",
                      std::string(kJre) + "CurrentVersion=sz:" + std::string(260, 'v') + "\n", 3},
         LocationCase{"located",
