@@ -35,6 +35,7 @@ final class BoundedLogHandler extends StreamHandler {
     BoundedLogHandler(File file, long limit) throws IOException {
         this.file = file;
         this.limit = limit;
+        setLevel(Level.ALL); // the loggers decide what is written
         open();
     }
 
