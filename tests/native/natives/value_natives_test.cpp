@@ -269,7 +269,8 @@ TEST_F(ValueNatives, ClearMemoryDeletesEveryListedObjectAndNothingElse) {
 }
 
 // Plug-in threads make values while FileMaker's thread clears memory between
-// calls: every object is listed exactly once and deleted exactly once.
+// calls: FileMaker's thread frees only its own, so no value is freed while its
+// thread still uses it, and each is deleted exactly once.
 TEST_F(ValueNatives, ValuesMadeOnManyThreadsWhileMemoryIsClearedAreEachDeletedOnce) {
   const size_t baseline = fmhost::totalLiveCount();
   std::atomic<bool> done{false};
@@ -285,6 +286,7 @@ TEST_F(ValueNatives, ValuesMadeOnManyThreadsWhileMemoryIsClearedAreEachDeletedOn
         Java_com_kivro_plinth_types_FMCharacterStyle__1createCharacterStyle(threadEnv, nullptr);
         threadEnv->PopLocalFrame(nullptr);
       }
+      Java_com_kivro_plinth_PluginBridge__1clearMemory(threadEnv, nullptr); // the thread's work is done
       detachJniEnv();
     });
   }
@@ -300,7 +302,6 @@ TEST_F(ValueNatives, ValuesMadeOnManyThreadsWhileMemoryIsClearedAreEachDeletedOn
   }
   done = true;
   filemaker.join();
-  Java_com_kivro_plinth_PluginBridge__1clearMemory(env, nullptr);
   EXPECT_EQ(fmhost::totalLiveCount(), baseline);
   EXPECT_EQ(fmhost::refusedDeleteCount(), 0u) << "no object deleted twice";
 }

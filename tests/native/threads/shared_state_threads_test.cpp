@@ -40,7 +40,7 @@ TEST(SharedState, LogLinesFromManyThreadsArriveWholeAndNoneIsLost) {
   }
 }
 
-TEST(SharedState, ObjectsListedOnManyThreadsWhileFileMakersThreadClearsAreEachDeletedOnce) {
+TEST(SharedState, EachThreadsObjectsLiveUntilThatThreadClearsAndAreDeletedOnce) {
   IsolatedEnvironment env;
   const size_t baseline = fmhost::totalLiveCount();
   std::atomic<bool> done{false};
@@ -50,15 +50,21 @@ TEST(SharedState, ObjectsListedOnManyThreadsWhileFileMakersThreadClearsAreEachDe
       services::NativeObjectLists &lists = services::nativeObjects();
       for (int i = 0; i < 3000; ++i) {
         fm::Calls calls;
-        services::listed(lists.texts, calls.textConstructor1());
+        FMText *text = services::listed(lists.texts, calls.textConstructor1());
+        calls.textAssignUnicode(text, reinterpret_cast<const FMUniChar *>(u"made elsewhere"));
         services::listed(lists.data, calls.dataConstructor1());
         services::listed(lists.binaries, calls.binaryConstructor1());
         services::listed(lists.styles, calls.styleConstructor1());
+        // FileMaker's thread clears meanwhile: this thread's values stay usable.
+        EXPECT_EQ(calls.textGetSize(text), 14u);
       }
+      services::clearNativeObjects(); // the thread's work is done
     });
   }
   std::thread filemaker([&] {
     while (!done.load()) {
+      fm::Calls calls;
+      services::listed(services::nativeObjects().texts, calls.textConstructor1());
       services::clearNativeObjects();
     }
   });
@@ -67,7 +73,6 @@ TEST(SharedState, ObjectsListedOnManyThreadsWhileFileMakersThreadClearsAreEachDe
   }
   done = true;
   filemaker.join();
-  services::clearNativeObjects();
   EXPECT_EQ(services::listedObjectCount(), 0u);
   EXPECT_EQ(fmhost::totalLiveCount(), baseline) << "every object deleted";
   EXPECT_EQ(fmhost::refusedDeleteCount(), 0u) << "none deleted twice";
