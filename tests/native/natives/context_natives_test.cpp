@@ -122,6 +122,7 @@ TEST_F(ContextNatives, SqlPassesTheSeparatorsAndResultsLiveUntilClearMemory) {
                                                      u',', u'\r', 0, callbackAddress(&bindEnvironment), JNI_TRUE);
     otherThreads = units(Java_com_kivro_plinth_types_FMData__1getStringData(
         threadEnv, nullptr, Java_com_kivro_plinth_PluginContext__1getSqlResult(threadEnv, nullptr)));
+    Java_com_kivro_plinth_PluginBridge__1clearMemory(threadEnv, nullptr); // frees this thread's result only
     detachJniEnv();
   });
   other.join();
