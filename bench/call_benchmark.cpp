@@ -1,7 +1,10 @@
-// Times single plug-in function calls through the whole path: the stand-in
+// Times single plug-in function calls through the whole path (the stand-in
 // calls the plug-in's function callback, the host enters the VM, the bridge
-// runs the function and writes the result back.
-//   call_benchmark PLUGIN EXPRESSION [CALLS]
+// runs the function and writes the result back) against a C++ function
+// registered in the stand-in that answers the same text. The two are timed
+// interleaved, call by call, so that the machine's load weighs on both alike,
+// and the ratio of the medians is printed.
+//   call_benchmark PLUGIN FUNCTION-NAME [CALLS]
 #include "app/host_state.h"
 #include "driver/plugin_session.h"
 #include "objects/expression_env.h"
@@ -17,15 +20,33 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double percentile(std::vector<double> &values, double fraction) {
+double percentile(std::vector<double> values, double fraction) {
   size_t at = static_cast<size_t>(fraction * static_cast<double>(values.size() - 1));
   std::nth_element(values.begin(), values.begin() + static_cast<long>(at), values.end());
   return values[at];
 }
 
-void report(const char *what, std::vector<double> &micros) {
-  std::printf("%s: calls %zu, median %.2f us, p10 %.2f us, p90 %.2f us, p99 %.2f us\n", what, micros.size(),
+void report(const char *what, const std::vector<double> &micros) {
+  std::printf("%-44s calls %zu, median %.2f us, p10 %.2f us, p90 %.2f us, p99 %.2f us\n", what, micros.size(),
               percentile(micros, 0.5), percentile(micros, 0.1), percentile(micros, 0.9), percentile(micros, 0.99));
+}
+
+std::u16string g_answer;
+
+// What a plug-in written in C++ does for a function that answers a constant text.
+FMError FM_CALLBACK nativeAnswer(int16_t, const FMExprEnv *, const FMDataVect *, FMData *result) {
+  FMCallError error{kFMCallErrorVersion, kFMCallNoError};
+  FMText *text = FM_Text_Constructor1(&error);
+  FM_Text_AssignUnicode(text, reinterpret_cast<const FMUniChar *>(g_answer.c_str()), &error);
+  FMError answer = FM_Data_SetAsText(result, text, nullptr, 1, &error);
+  FM_Text_Delete(text, &error);
+  return answer;
+}
+
+template <typename Call> double timed(Call call) {
+  auto start = Clock::now();
+  call();
+  return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
 }
 
 } // namespace
@@ -51,22 +72,45 @@ int main(int argc, char **argv) {
   fmhost::ExprEnv env;
   env.bound = true;
   fmhost::DataVector arguments;
-  std::vector<double> direct, evaluated;
-  direct.reserve(static_cast<size_t>(calls));
-  evaluated.reserve(static_cast<size_t>(calls));
-  for (long i = 0; i < calls; ++i) {
-    fmhost::Data result;
-    auto start = Clock::now();
-    function->callback(function->functionId, fmhost::handle(&env), fmhost::handle(&arguments), fmhost::handle(&result));
-    direct.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+  {
+    fmhost::Data sample;
+    function->callback(function->functionId, fmhost::handle(&env), fmhost::handle(&arguments), fmhost::handle(&sample));
+    const std::string text = sample.asText().toUtf8();
+    g_answer.assign(text.begin(), text.end());
+    std::printf("%s answers \"%s\"\n", name.c_str(), text.c_str());
+  }
+  fmhost::RegisteredFunction native;
+  native.pluginId = fmhost::QuadChar::fromString("Bnch");
+  native.functionId = 1;
+  native.name = "BenchNativeAnswer";
+  native.callback = &nativeAnswer;
+  fmhost::HostState::instance().registerFunction(native);
+
+  std::vector<double> pluginDirect, nativeDirect, pluginCalc, nativeCalc;
+  for (auto *v : {&pluginDirect, &nativeDirect, &pluginCalc, &nativeCalc}) {
+    v->reserve(static_cast<size_t>(calls));
   }
   for (long i = 0; i < calls; ++i) {
-    auto start = Clock::now();
-    fmhost::Evaluation result = session.evaluate(name);
-    evaluated.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    fmhost::Data pluginResult, nativeResult;
+    pluginDirect.push_back(timed([&] {
+      function->callback(function->functionId, fmhost::handle(&env), fmhost::handle(&arguments),
+                         fmhost::handle(&pluginResult));
+    }));
+    nativeDirect.push_back(timed([&] {
+      nativeAnswer(1, fmhost::handle(&env), fmhost::handle(&arguments), fmhost::handle(&nativeResult));
+    }));
   }
-  report("function callback", direct);
-  report("calculation through the stand-in", evaluated);
+  for (long i = 0; i < calls; ++i) {
+    pluginCalc.push_back(timed([&] { session.evaluate(name); }));
+    nativeCalc.push_back(timed([&] { session.evaluate("BenchNativeAnswer"); }));
+  }
+  report("plug-in function callback", pluginDirect);
+  report("C++ function callback", nativeDirect);
+  report("plug-in function in a calculation", pluginCalc);
+  report("C++ function in a calculation", nativeCalc);
+  std::printf("ratio plug-in / C++: callback %.1f, calculation %.1f\n",
+              percentile(pluginDirect, 0.5) / percentile(nativeDirect, 0.5),
+              percentile(pluginCalc, 0.5) / percentile(nativeCalc, 0.5));
   session.shutdown();
   return 0;
 }

@@ -3,7 +3,10 @@
 #include "host_state.h"
 #include "platform.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <mutex>
 #include <vector>
 
 namespace host {
@@ -33,6 +36,54 @@ std::string formatV(const char *format, va_list arguments) {
 }
 
 std::string separator() { return std::string(1, platform::kPathSeparator); }
+
+// Lines from plug-in threads and FileMaker's thread take turns: the path is
+// shared state, and a line must not be split by another.
+std::mutex &logMutex() {
+  static std::mutex instance;
+  return instance;
+}
+
+std::string maskedPasswords(std::string message) {
+  std::string lower = message;
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string word = "password";
+  for (size_t at = lower.find(word); at != std::string::npos; at = lower.find(word, at + 1)) {
+    size_t value = at + word.size();
+    while (value < message.size() && (message[value] == ' ' || message[value] == '\t')) {
+      ++value;
+    }
+    if (value >= message.size() || (message[value] != '=' && message[value] != ':')) {
+      continue;
+    }
+    ++value;
+    size_t end = message.find_first_of("\r\n", value);
+    end = end == std::string::npos ? message.size() : end;
+    message.replace(value, end - value, "***");
+    lower.replace(value, end - value, "***");
+  }
+  return message;
+}
+
+} // namespace
+
+std::string logSafeMessage(std::string message) {
+  if (message.size() > 8) {
+    message = maskedPasswords(std::move(message));
+  }
+  if (message.size() <= kLongestLogMessage) {
+    return message;
+  }
+  size_t keep = kLoggedPrefix;
+  while (keep > 0 && (static_cast<unsigned char>(message[keep]) & 0xC0) == 0x80) {
+    --keep; // never cut a UTF-8 sequence in two
+  }
+  const bool lineFeed = message.back() == '\n';
+  return message.substr(0, keep) + "... (" + std::to_string(message.size()) + " bytes)" + (lineFeed ? "\n" : "");
+}
+
+namespace {
 
 FILE *openTemporaryLog(const std::string &time) {
   std::string path = temporaryLogPath();
@@ -106,8 +157,9 @@ std::string temporaryLogPath() {
 void log(const char *format, ...) {
   va_list arguments;
   va_start(arguments, format);
-  std::string message = formatV(format, arguments);
+  std::string message = logSafeMessage(formatV(format, arguments));
   va_end(arguments);
+  std::lock_guard<std::mutex> lock(logMutex());
 
   std::string time = platform::localTimeText();
   std::printf("(C++ %s) %s", time.c_str(), message.c_str());
@@ -145,11 +197,20 @@ void log(const char *format, ...) {
   }
 }
 
-void forgetLogPath() { logState().path.reset(); }
+void forgetLogPath() {
+  std::lock_guard<std::mutex> lock(logMutex());
+  logState().path.reset();
+}
 
-void setNewLogFlag() { logState().newLogFlag = true; }
+void setNewLogFlag() {
+  std::lock_guard<std::mutex> lock(logMutex());
+  logState().newLogFlag = true;
+}
 
-std::optional<std::string> currentLogPath() { return logState().path; }
+std::optional<std::string> currentLogPath() {
+  std::lock_guard<std::mutex> lock(logMutex());
+  return logState().path;
+}
 
 extern "C" int vmPrintHook(FILE *stream, const char *format, va_list arguments) {
   if (platform::streamHasDescriptor(stream)) {

@@ -12,6 +12,14 @@ namespace host {
 
 void log(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
+// A message as the log may hold it: the value after "password=" (or ":") up to
+// the line's end becomes "***", and a message longer than kLongestLogMessage
+// bytes keeps its first kLoggedPrefix bytes and its full length, so that
+// neither a secret nor a whole document reaches a log file.
+constexpr size_t kLongestLogMessage = 2048;
+constexpr size_t kLoggedPrefix = 256;
+std::string logSafeMessage(std::string message);
+
 // Makes the next line work out the plug-in log's path again.
 void forgetLogPath();
 // The next time the path is worked out, the existing plug-in log is deleted.

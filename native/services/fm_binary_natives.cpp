@@ -58,6 +58,11 @@ PLINTH_NATIVE jstring JNICALL Java_com_kivro_plinth_types_FMBinary__1getTypeForI
 PLINTH_NATIVE void JNICALL Java_com_kivro_plinth_types_FMBinary__1getData(JNIEnv *env, jobject, jlong handle,
                                                                          jint index, jint offset, jint count,
                                                                          jbyteArray destination) {
+  if (offset < 0) {
+    // FileMaker takes the offset unsigned: -1 would name a place 4 GB into the stream.
+    throwIllegalArgument(env, "Unable to read binary data at the negative offset " + std::to_string(offset));
+    return;
+  }
   if (!rangeInArray(env, destination, 0, count)) {
     return;
   }

@@ -90,6 +90,12 @@ bool rangeInArray(JNIEnv *env, jarray array, jint offset, jint count) {
   return offset <= env->GetArrayLength(array) - count;
 }
 
+void throwIllegalArgument(JNIEnv *env, const std::string &text) {
+  if (jclass type = env->FindClass("java/lang/IllegalArgumentException")) {
+    env->ThrowNew(type, text.c_str());
+  }
+}
+
 bool clearAndLogPendingException(JNIEnv *env) { return vm::clearAndLogException(env); }
 
 NativeObjectLists &nativeObjects() {
@@ -108,15 +114,64 @@ template <typename T> void deleteFromLast(std::vector<T *> &objects, void (fm::C
   }
 }
 
+// Moves the objects `owner` made out of `list`, keeping their order.
+template <typename T> void takeOwn(std::vector<Owned<T>> &list, std::thread::id owner, std::vector<T *> &taken) {
+  auto kept = list.begin();
+  for (auto &entry : list) {
+    if (entry.owner == owner) {
+      taken.push_back(entry.object);
+    } else {
+      *kept++ = entry;
+    }
+  }
+  list.erase(kept, list.end());
+}
+
 } // namespace
 
 void clearNativeObjects() {
   NativeObjectLists &lists = nativeObjects();
+  const std::thread::id self = std::this_thread::get_id();
+  std::vector<FMText *> texts;
+  std::vector<FMBinaryData *> binaries;
+  std::vector<FMData *> data;
+  std::vector<FMCharacterStyle *> styles;
+  {
+    std::lock_guard<std::mutex> lock(lists.mutex);
+    takeOwn(lists.texts, self, texts);
+    takeOwn(lists.binaries, self, binaries);
+    takeOwn(lists.data, self, data);
+    takeOwn(lists.styles, self, styles);
+    lists.expressionResults.erase(self);
+    lists.sqlResults.erase(self);
+  }
   // Each list from its last element to its first, in this order of lists.
-  deleteFromLast(lists.texts, &fm::Calls::textDelete);
-  deleteFromLast(lists.binaries, &fm::Calls::binaryDelete);
-  deleteFromLast(lists.data, &fm::Calls::dataDelete);
-  deleteFromLast(lists.styles, &fm::Calls::styleDelete);
+  deleteFromLast(texts, &fm::Calls::textDelete);
+  deleteFromLast(binaries, &fm::Calls::binaryDelete);
+  deleteFromLast(data, &fm::Calls::dataDelete);
+  deleteFromLast(styles, &fm::Calls::styleDelete);
+}
+
+FMData *threadResult(std::unordered_map<std::thread::id, FMData *> &slots) {
+  std::lock_guard<std::mutex> lock(nativeObjects().mutex);
+  auto found = slots.find(std::this_thread::get_id());
+  return found == slots.end() ? nullptr : found->second;
+}
+
+FMData *storeThreadResult(std::unordered_map<std::thread::id, FMData *> &slots, FMData *value) {
+  NativeObjectLists &lists = nativeObjects();
+  std::lock_guard<std::mutex> lock(lists.mutex);
+  if (value != nullptr) {
+    lists.data.push_back(Owned<FMData>{value, std::this_thread::get_id()});
+  }
+  slots[std::this_thread::get_id()] = value;
+  return value;
+}
+
+size_t listedObjectCount() {
+  NativeObjectLists &lists = nativeObjects();
+  std::lock_guard<std::mutex> lock(lists.mutex);
+  return lists.texts.size() + lists.binaries.size() + lists.data.size() + lists.styles.size();
 }
 
 } // namespace services

@@ -8,7 +8,10 @@
 #include <jni.h>
 
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <unordered_map>
 #include <vector>
 
 #if defined(_WIN32)
@@ -72,27 +75,52 @@ uint32_t quadCharCode(JNIEnv *env, jstring string);
 // is refused instead of reaching past the array.
 bool rangeInArray(JNIEnv *env, jarray array, jint offset, jint count);
 
+// Leaves an IllegalArgumentException with `text` pending for the Java caller.
+void throwIllegalArgument(JNIEnv *env, const std::string &text);
+
 // Clears a pending exception and logs its text; answers whether there was one.
 bool clearAndLogPendingException(JNIEnv *env);
 
 // The objects natives made for the hosted side, deleted by _clearMemory.
+// Plug-in code on any thread may make values, so every access to the lists
+// holds `mutex`. An object belongs to the thread that made it: _clearMemory
+// deletes only the calling thread's objects (outside the lock), so FileMaker's
+// thread never frees a value a plug-in thread is still using.
+template <typename T> struct Owned {
+  T *object;
+  std::thread::id owner;
+};
 struct NativeObjectLists {
-  std::vector<FMText *> texts;
-  std::vector<FMBinaryData *> binaries;
-  std::vector<FMData *> data;
-  std::vector<FMCharacterStyle *> styles;
+  std::mutex mutex;
+  std::vector<Owned<FMText>> texts;
+  std::vector<Owned<FMBinaryData>> binaries;
+  std::vector<Owned<FMData>> data;
+  std::vector<Owned<FMCharacterStyle>> styles;
+  // Each thread's latest calculation and SQL result (listed in `data` too): a
+  // query on one thread must not replace the result another thread reads.
+  // Kept here rather than in thread-local storage, which a plug-in library
+  // could only reach through the dynamic loader.
+  std::unordered_map<std::thread::id, FMData *> expressionResults;
+  std::unordered_map<std::thread::id, FMData *> sqlResults;
 };
 NativeObjectLists &nativeObjects();
 // Lists an object made for the hosted side (a failed constructor's null is not
-// listed) and answers it.
-template <typename T> T *listed(std::vector<T *> &list, T *object) {
+// listed) and answers it. `list` is one of nativeObjects()'s lists.
+template <typename T> T *listed(std::vector<Owned<T>> &list, T *object) {
   if (object != nullptr) {
-    list.push_back(object);
+    std::lock_guard<std::mutex> lock(nativeObjects().mutex);
+    list.push_back(Owned<T>{object, std::this_thread::get_id()});
   }
   return object;
 }
-// Deletes every listed object, each with its own call, so one failed delete
-// does not keep the others alive; failures are logged.
+// The calling thread's entry in one of the result slots (null when none):
+// `store` lists `value` and makes it the thread's result.
+FMData *threadResult(std::unordered_map<std::thread::id, FMData *> &slots);
+FMData *storeThreadResult(std::unordered_map<std::thread::id, FMData *> &slots, FMData *value);
+// How many objects the lists hold (for tests and diagnostics).
+size_t listedObjectCount();
+// Deletes every object the calling thread listed, each with its own call, so
+// one failed delete does not keep the others alive; failures are logged.
 void clearNativeObjects();
 
 } // namespace services

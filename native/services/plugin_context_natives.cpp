@@ -7,8 +7,6 @@
 namespace services {
 namespace {
 
-FMData *g_expressionResult = nullptr; // listed: lives until _clearMemory
-FMData *g_sqlResult = nullptr;        // not listed: lives until the next query
 
 // Runs `action` on the environment FileMaker gave the call or, when there is
 // none, on a fresh one the current-environment callback fills.
@@ -39,14 +37,16 @@ PLINTH_NATIVE jshort JNICALL Java_com_kivro_plinth_PluginContext__1evaluateExpre
     JNIEnv *env, jobject, jstring expression, jlong environment, jlong envCallback, jboolean noEnvironment) {
   NativeCalls fm(env);
   ScopedText text(env, fm, expression);
-  g_expressionResult = listed(nativeObjects().data, fm.dataConstructor1());
+  // Results are per thread and listed: they live until _clearMemory, like
+  // every value made for Java, whatever another thread evaluates meanwhile.
+  FMData *result = storeThreadResult(nativeObjects().expressionResults, fm.dataConstructor1());
   return inEnvironment(fm, environment, envCallback, noEnvironment, [&](const FMExprEnv *target) {
-    return fm.exprEnvEvaluate(target, text.get(), g_expressionResult);
+    return fm.exprEnvEvaluate(target, text.get(), result);
   });
 }
 
 PLINTH_NATIVE jlong JNICALL Java_com_kivro_plinth_PluginContext__1getExpressionResult(JNIEnv *, jobject) {
-  return toHandle(g_expressionResult);
+  return toHandle(threadResult(nativeObjects().expressionResults));
 }
 
 PLINTH_NATIVE jshort JNICALL Java_com_kivro_plinth_PluginContext__1executeSql(
@@ -59,15 +59,14 @@ PLINTH_NATIVE jshort JNICALL Java_com_kivro_plinth_PluginContext__1executeSql(
   (void)entryLogged;
   NativeCalls fm(env);
   ScopedText text(env, fm, query);
-  fm.dataDelete(g_sqlResult);
-  g_sqlResult = fm.dataConstructor1();
+  FMData *result = storeThreadResult(nativeObjects().sqlResults, fm.dataConstructor1());
   return inEnvironment(fm, environment, envCallback, noEnvironment, [&](const FMExprEnv *target) {
-    return fm.executeSql(target, text.get(), g_sqlResult, columnSeparator, rowSeparator);
+    return fm.executeSql(target, text.get(), result, columnSeparator, rowSeparator);
   });
 }
 
 PLINTH_NATIVE jlong JNICALL Java_com_kivro_plinth_PluginContext__1getSqlResult(JNIEnv *, jclass) {
-  return toHandle(g_sqlResult);
+  return toHandle(threadResult(nativeObjects().sqlResults));
 }
 
 PLINTH_NATIVE jshort JNICALL Java_com_kivro_plinth_PluginContext__1triggerScript(

@@ -83,6 +83,8 @@ std::string pluginUrl(const std::string &path) {
       url += "%25";
     } else if (c == '#') {
       url += "%23";
+    } else if (c == '?') {
+      url += "%3F"; // a name, not the start of a query
     } else {
       url += c;
     }

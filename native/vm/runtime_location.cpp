@@ -95,6 +95,15 @@ void locateJavaRuntime() {
   path += binDirectory + listSep + runtimeDirectory;
   platform::setEnv("PATH", path);
 
+  // An older runtime would start and then fail on the first class of the
+  // payload; refuse it before the VM exists, as if no runtime were there.
+  const int major = readRuntimeMajorVersion(*javaHome, *currentVersion);
+  if (major > 0 && major < kMinimumJavaMajorVersion) {
+    host::log("Java runtime at %s is version %d, older than %d\n", javaHome->c_str(), major,
+              kMinimumJavaMajorVersion);
+    return fail(1);
+  }
+
   platform::LibraryHandle library = platform::loadLibrary(*runtimeLib);
   if (library == nullptr) {
     return fail(8);
@@ -103,7 +112,7 @@ void locateJavaRuntime() {
     platform::freeLibrary(vm.runtimeLibrary); // a repeated location keeps one hold
   }
   vm.runtimeLibrary = library;
-  vm.runtimeMajorVersion = readRuntimeMajorVersion(*javaHome, *currentVersion);
+  vm.runtimeMajorVersion = major;
   host::log("Found JVM dll at %s\n", runtimeLib->c_str());
 }
 

@@ -8,7 +8,8 @@ VmState &state() {
 }
 
 std::string runtimeErrorText(int errorNumber) {
-  return "Ternwick plugins require Java 1.5 or later, which is not installed on this computer. "
+  return "Ternwick plugins require Java " + std::to_string(kMinimumJavaMajorVersion) +
+         " or later, which is not installed on this computer. "
          "Download it from https://www.java.com/download/ (error " +
          std::to_string(errorNumber) + ")";
 }

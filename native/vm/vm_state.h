@@ -23,6 +23,9 @@ struct VmState {
 
 VmState &state();
 
+// The payload's classes need this Java release or a later one.
+constexpr int kMinimumJavaMajorVersion = 17;
+
 // The text shown when no Java runtime can be used.
 std::string runtimeErrorText(int errorNumber);
 

@@ -66,10 +66,10 @@ TEST_F(Containers, ImagesGetSizeAndPreviewDocumentsOneFileStream) {
 }
 
 TEST_F(Containers, StreamsAreReadToTheGivenLengthOrToTheirEnd) {
-  fmhost::Evaluation shortened = run.session().evaluate("PlinthTestBuildContainer(\"short\"; \"s.bin\")");
-  ASSERT_EQ(shortened.error, 0);
-  EXPECT_EQ(shortened.value.container().find(fmhost::QuadChar::fromString("FILE"))->bytes,
-            (std::vector<uint8_t>{'a', 'b', 'c', 0, 0, 0}));
+  // A stream shorter than its length is no container padded with zeros but an error.
+  EXPECT_EQ(run.text("PlinthTestContainerRoundTrip(\"short\"; \"s.bin\")"), "ERROR");
+  EXPECT_TRUE(run.text("PlinthTestLastError").ends_with("The content ended after 3 of its declared 6 bytes"))
+      << run.text("PlinthTestLastError");
   fmhost::Evaluation whole = run.session().evaluate("PlinthTestBuildContainer(\"long\"; \"l.bin\")");
   ASSERT_EQ(whole.error, 0);
   EXPECT_EQ(whole.value.container().find(fmhost::QuadChar::fromString("FILE"))->bytes.size(), 20000u);

@@ -90,6 +90,30 @@ TEST_F(Inputs, WebAddressesAreFetchedAndNamed) {
             "/docs/a%20b.pdf /named/x /site/ /docs/Stowhall/RawData/c.pdf /named/x");
 }
 
+TEST_F(Inputs, DownloadsThatEndEarlyOrStopAnsweringFailWithAClearMessage) {
+  const std::string base = run.text("PlinthTestStartFaultyServer");
+  ASSERT_TRUE(base.starts_with("http://127.0.0.1:")) << base;
+  ASSERT_EQ(run.text("PlinthTestSetProperty(\"com.kivro.plinth.readTimeoutMillis\"; \"400\")"), "ok");
+  const struct {
+    std::string call;
+    std::string message;
+  } cases[] = {
+      {"PlinthTestOpen(\"" + base + "/short/a.pdf\")",
+       "The download from " + base + "/short/a.pdf ended after 5 of its declared 20 bytes"},
+      {"PlinthTestContainerFromUrl(\"" + base + "/short/a.pdf\")",
+       "The download from " + base + "/short/a.pdf ended after 5 of its declared 20 bytes"},
+      {"PlinthTestOpen(\"" + base + "/stall/a.pdf\")",
+       "The download from " + base + "/stall/a.pdf stopped for more than 400 ms after 5 of its declared 20 bytes"},
+      {"PlinthTestOpen(\"" + base + "/silent/a.pdf\")", "No answer from " + base + "/silent/a.pdf within 400 ms"},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(run.text(c.call), "ERROR") << c.call;
+    const std::string lastError = run.text("PlinthTestLastError");
+    EXPECT_TRUE(lastError.ends_with(c.message)) << c.call << ": " << lastError;
+  }
+  run.text("PlinthTestSetProperty(\"com.kivro.plinth.readTimeoutMillis\"; \"\")");
+}
+
 TEST_F(Inputs, OptionArgumentsBecomeBothMaps) {
   EXPECT_EQ(run.text("PlinthTestOptions(\"Flatten=true\"; \"width=7\"; \"a b=c\")"),
             "{Flatten=true, a=b=c, flatten=true, width=7} [Flatten=true, width=7, a=b=c]");

@@ -68,12 +68,31 @@ TEST(Lifecycle, MissingRuntimeLibraryShowsErrorOneWhileTheLogHoldsErrorEight) {
   }));
 }
 
+TEST(Lifecycle, RuntimeOlderThanSeventeenIsRefusedAtInitWithErrorOne) {
+  PluginRun run(quilletPlugin());
+  // A runtime home that says Java 11, whose library is a working newer one:
+  // the refusal must come from the version, not from a failing VM.
+  const char *javaHome = std::getenv("JAVA_HOME");
+  const std::string realHome = javaHome != nullptr ? javaHome : "/usr/lib/jvm/default-java";
+  const std::string home = run.env().root() + "/jre11/";
+  std::filesystem::create_directories(home);
+  testing_support::writeFile(home + "release", "IMPLEMENTOR=\"Test\"\nJAVA_VERSION=\"11.0.2\"\n");
+  run.env().writeRegistry("[Software\\JavaSoft\\Java Runtime Environment]\nCurrentVersion=sz:11\n"
+                          "[Software\\JavaSoft\\Java Runtime Environment\\11]\nJavaHome=sz:" + home +
+                          "\nRuntimeLib=sz:" + realHome + "/lib/server/libjvm.so\n");
+  EXPECT_EQ(run.session().init(1), -2);
+  std::vector<std::string> boxes = fmhost::HostState::instance().messageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], "Ternwick plugins require Java 17 or later, which is not installed on this computer. "
+                      "Download it from https://www.java.com/download/ (error 1)");
+}
+
 TEST(Lifecycle, PluginFileInAFolderWithCharactersOutsideAsciiAndUrlDelimiters) {
-  // Characters beyond U+FFFF, '%' and '#' must reach the class loader intact.
+  // Characters beyond U+FFFF, '%', '#', '?' and ';' must reach the class loader intact.
   // The VM maps file names through the process locale, so make it a UTF-8 one.
   ::setenv("LC_ALL", "C.UTF-8", 1);
   const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                       ("plug-ins 100% #1 \xC3\xA9 \xF0\x9F\x98\x80 " + std::to_string(::getpid()));
+                                       ("plug-ins; 100% #1? \xC3\xA9 \xF0\x9F\x98\x80 " + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   const std::filesystem::path plugin = folder / "PlinthTest.fmx";
   std::filesystem::copy_file(testPlugin(), plugin, std::filesystem::copy_options::overwrite_existing);
@@ -83,7 +102,7 @@ TEST(Lifecycle, PluginFileInAFolderWithCharactersOutsideAsciiAndUrlDelimiters) {
     EXPECT_EQ(run.session().init(1), kCurrentExtnVersion);
     std::string url = "file://";
     for (char c : std::filesystem::canonical(plugin).string()) {
-      url += c == '%' ? std::string("%25") : c == '#' ? std::string("%23") : std::string(1, c);
+      url += c == '%' ? std::string("%25") : c == '#' ? std::string("%23") : c == '?' ? std::string("%3F") : std::string(1, c);
     }
     EXPECT_TRUE(contains(run.log(), "URL to load plugin from is " + url));
     EXPECT_EQ(run.text("PlinthTestEcho(\"ok\")"), "ok");

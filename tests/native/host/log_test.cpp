@@ -68,6 +68,30 @@ TEST(Log, LinesCarryTheTimePrefixAndGoToMiscellaneousBeforeTheTypeIsKnown) {
   EXPECT_EQ(temporary[3], writing);
 }
 
+TEST(Log, PasswordsAreMaskedAndLongMessagesCutToAPrefixAndTheirLength) {
+  IsolatedEnvironment env;
+  const std::string document(7'500'000, 'd');
+  host::log("Failed on %s\n", document.c_str());
+  host::log("QuilletDocLoad(a.docx; password=s3cret!) failed\nnext PASSWORD : other\n");
+  host::log("Password stays a word\n");
+  const std::string text = readFile(env.profileLogFolder() + "miscellaneous.log");
+  std::vector<std::string> fileLines = messages(text);
+  ASSERT_EQ(fileLines.size(), 4u);
+  EXPECT_EQ(fileLines[0], "Failed on " + std::string(host::kLoggedPrefix - 10, 'd') + "... (7500011 bytes)");
+  EXPECT_EQ(fileLines[1], "QuilletDocLoad(a.docx; password=***");
+  EXPECT_EQ(fileLines[2], "next PASSWORD :***");
+  EXPECT_EQ(fileLines[3], "Password stays a word");
+  EXPECT_EQ(text.find("s3cret"), std::string::npos);
+  EXPECT_EQ(text.find("other"), std::string::npos);
+  // A cut never splits a UTF-8 sequence.
+  std::string wide;
+  for (int i = 0; i < 2000; ++i) {
+    wide += "\xC3\xA9";
+  }
+  const std::string cut = host::logSafeMessage("x" + wide);
+  EXPECT_EQ(cut, "x" + wide.substr(0, host::kLoggedPrefix - 2) + "... (4001 bytes)");
+}
+
 // The time prefix keeps the ctime form, English names included, even after
 // something in the process (the Java VM does) switches to the user's locale.
 TEST(Log, TimePrefixKeepsTheCtimeFormUnderAnotherLocale) {

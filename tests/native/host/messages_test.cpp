@@ -52,7 +52,7 @@ protected:
 TEST_F(Messages, InitWithoutJavaRuntimeRefusesAndShowsOneErrorBox) {
   EXPECT_EQ(sendInit(1), kDoNotEnable);
   ASSERT_EQ(g_messageBoxes.size(), 1u);
-  EXPECT_EQ(g_messageBoxes[0], "Ternwick plugins require Java 1.5 or later, which is not installed on this "
+  EXPECT_EQ(g_messageBoxes[0], "Ternwick plugins require Java 17 or later, which is not installed on this "
                                "computer. Download it from https://www.java.com/download/ (error 1)");
 
   std::vector<std::string> log = messages(readFile(env.profileLogFolder() + "TwPlugins_FMPro.log"));

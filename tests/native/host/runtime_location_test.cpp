@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 
 #include <cstdlib>
@@ -61,11 +62,11 @@ const LocationCase kRuntimeLocation[] = {
         LocationCase{"RuntimeLib without a separator",
                      std::string(kJre) + "CurrentVersion=sz:1.6\n[Software\\JavaSoft\\Java Runtime Environment\\1.6]\nJavaHome=sz:/j\nRuntimeLib=sz:jvm.so\n", 7},
         LocationCase{"library gone",
-                     std::string(kJre) + "CurrentVersion=sz:1.6\n[Software\\JavaSoft\\Java Runtime Environment\\1.6]\nJavaHome=sz:/j\nRuntimeLib=sz:/j/missing/libjvm.so\n", 8},
+                     std::string(kJre) + "CurrentVersion=sz:17\n[Software\\JavaSoft\\Java Runtime Environment\\17]\nJavaHome=sz:/j\nRuntimeLib=sz:/j/missing/libjvm.so\n", 8},
         LocationCase{"value too long for the registry read",
                      std::string(kJre) + "CurrentVersion=sz:" + std::string(260, 'v') + "\n", 3},
         LocationCase{"located",
-                     std::string(kJre) + "CurrentVersion=sz:1.6\n[Software\\JavaSoft\\Java Runtime Environment\\1.6]\nJavaHome=sz:/j\nRuntimeLib=sz:$TINY\n", 0}};
+                     std::string(kJre) + "CurrentVersion=sz:17\n[Software\\JavaSoft\\Java Runtime Environment\\17]\nJavaHome=sz:/j\nRuntimeLib=sz:$TINY\n", 0}};
 
 INSTANTIATE_TEST_SUITE_P(Cases, RuntimeLocation, ::testing::ValuesIn(kRuntimeLocation));
 
@@ -90,6 +91,41 @@ TEST(RuntimeLocationPath, AppendsBinAndRuntimeFoldersWithTheListSeparator) {
   vm::locateJavaRuntime();
   EXPECT_EQ(vm::state().libDirectory, "/opt/jre6/lib");
   EXPECT_STREQ(std::getenv("PATH"), "/usr/bin:/opt/jre6/bin:/opt/jre6/bin/client");
+}
+
+TEST(RuntimeLocationVersion, RuntimesOlderThanTheMinimumAreRefusedBeforeLoading) {
+  IsolatedEnvironment env;
+  const std::string home = env.root() + "/jre/";
+  std::filesystem::create_directories(home);
+  struct {
+    const char *currentVersion;
+    const char *release; // nullptr: no release file
+    bool refused;
+  } cases[] = {{"1.8", nullptr, true},          {"17", "JAVA_VERSION=\"11.0.2\"\n", true},
+               {"1.6", "JAVA_VERSION=\"21.0.1\"\n", false}, {"17", nullptr, false},
+               {"custom", nullptr, false}};
+  for (const auto &c : cases) {
+    std::filesystem::remove(home + "release");
+    if (c.release != nullptr) {
+      writeFile(home + "release", c.release);
+    }
+    env.writeRegistry(std::string(kJre) + "CurrentVersion=sz:" + c.currentVersion +
+                      "\n[Software\\JavaSoft\\Java Runtime Environment\\" + c.currentVersion +
+                      "]\nJavaHome=sz:" + home + "\nRuntimeLib=sz:" + TINY_MODULE_PATH + "\n");
+    host::state().vmError.reset();
+    vm::state().runtimeLibrary = nullptr;
+    vm::locateJavaRuntime();
+    const std::string label = std::string(c.currentVersion) + " " + (c.release ? c.release : "");
+    if (c.refused) {
+      ASSERT_TRUE(host::state().vmError) << label;
+      EXPECT_EQ(*host::state().vmError, vm::runtimeErrorText(1)) << label;
+      EXPECT_TRUE(host::state().vmError->starts_with("Ternwick plugins require Java 17 or later")) << label;
+      EXPECT_EQ(vm::state().runtimeLibrary, nullptr) << label;
+    } else {
+      EXPECT_FALSE(host::state().vmError) << label;
+      EXPECT_NE(vm::state().runtimeLibrary, nullptr) << label;
+    }
+  }
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <cstdint>
 #include <string>
 
@@ -101,7 +103,7 @@ TEST_F(ContextNatives, EachEvaluationKeepsItsOwnResultUntilClearMemory) {
   EXPECT_EQ(fmhost::totalLiveCount(), baseline);
 }
 
-TEST_F(ContextNatives, SqlPassesTheSeparatorsAndKeepsOnlyTheLatestResult) {
+TEST_F(ContextNatives, SqlPassesTheSeparatorsAndResultsLiveUntilClearMemory) {
   auto sql = [&](const std::u16string &query, jchar column, jchar row) {
     return Java_com_kivro_plinth_PluginContext__1executeSql(env, nullptr, javaString(query), column, row, 0,
                                                             callbackAddress(&bindEnvironment), JNI_TRUE);
@@ -110,8 +112,26 @@ TEST_F(ContextNatives, SqlPassesTheSeparatorsAndKeepsOnlyTheLatestResult) {
   EXPECT_EQ(sql(u"CREATE TABLE people (name TEXT, age INTEGER)", u',', u'\r'), 0);
   EXPECT_EQ(sql(u"INSERT INTO people VALUES ('Ann', 41), ('Bob', 7)", u',', u'\r'), 0);
   EXPECT_EQ(sql(u"SELECT name, age FROM people ORDER BY age", u'|', u'#'), 0);
-  EXPECT_EQ(textOf(Java_com_kivro_plinth_PluginContext__1getSqlResult(env, nullptr)), u"Bob|7#Ann|41");
-  EXPECT_EQ(fmhost::liveCount(fmhost::ObjectKind::Data), dataBefore + 1) << "each query deletes the result before it";
+  const jlong people = Java_com_kivro_plinth_PluginContext__1getSqlResult(env, nullptr);
+  EXPECT_EQ(textOf(people), u"Bob|7#Ann|41");
+  // A later query, here or on another thread, leaves a result already handed out alone.
+  std::u16string otherThreads;
+  std::thread other([&] {
+    JNIEnv *threadEnv = jniEnv();
+    Java_com_kivro_plinth_PluginContext__1executeSql(threadEnv, nullptr, javaString(u"SELECT name FROM people WHERE age > 10"),
+                                                     u',', u'\r', 0, callbackAddress(&bindEnvironment), JNI_TRUE);
+    otherThreads = units(Java_com_kivro_plinth_types_FMData__1getStringData(
+        threadEnv, nullptr, Java_com_kivro_plinth_PluginContext__1getSqlResult(threadEnv, nullptr)));
+    Java_com_kivro_plinth_PluginBridge__1clearMemory(threadEnv, nullptr); // frees this thread's result only
+    detachJniEnv();
+  });
+  other.join();
+  EXPECT_EQ(otherThreads, u"Ann");
+  EXPECT_EQ(sql(u"SELECT age FROM people ORDER BY age", u',', u','), 0);
+  EXPECT_EQ(textOf(people), u"Bob|7#Ann|41");
+  EXPECT_EQ(textOf(Java_com_kivro_plinth_PluginContext__1getSqlResult(env, nullptr)), u"7,41");
+  Java_com_kivro_plinth_PluginBridge__1clearMemory(env, nullptr);
+  EXPECT_EQ(fmhost::liveCount(fmhost::ObjectKind::Data), dataBefore) << "every result goes with _clearMemory";
 
   EXPECT_NE(sql(u"SELECT nothing FROM nowhere", u',', u'\r'), 0);
   EXPECT_EQ(Java_com_kivro_plinth_PluginContext__1executeSql(env, nullptr, javaString(u"SELECT 1"), u',', u'\r', 0,

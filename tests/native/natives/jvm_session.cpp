@@ -4,8 +4,10 @@
 
 namespace natives_testing {
 
-JNIEnv *jniEnv() {
-  static JNIEnv *env = [] {
+namespace {
+
+JavaVM *javaVm() {
+  static JavaVM *vm = [] {
     JavaVMOption options[] = {{const_cast<char *>("-Xmx64m"), nullptr},
                               {const_cast<char *>("-Djava.awt.headless=true"), nullptr}};
     JavaVMInitArgs arguments{};
@@ -13,15 +15,28 @@ JNIEnv *jniEnv() {
     arguments.nOptions = 2;
     arguments.options = options;
     arguments.ignoreUnrecognized = JNI_FALSE;
-    JavaVM *vm = nullptr;
-    JNIEnv *created = nullptr;
-    if (JNI_CreateJavaVM(&vm, reinterpret_cast<void **>(&created), &arguments) != JNI_OK) {
+    JavaVM *created = nullptr;
+    JNIEnv *env = nullptr;
+    if (JNI_CreateJavaVM(&created, reinterpret_cast<void **>(&env), &arguments) != JNI_OK) {
       throw std::runtime_error("could not create the Java VM");
     }
     return created;
   }();
+  return vm;
+}
+
+} // namespace
+
+JNIEnv *jniEnv() {
+  JavaVM *vm = javaVm();
+  JNIEnv *env = nullptr;
+  if (vm->GetEnv(reinterpret_cast<void **>(&env), JNI_VERSION_1_8) == JNI_EDETACHED) {
+    vm->AttachCurrentThread(reinterpret_cast<void **>(&env), nullptr);
+  }
   return env;
 }
+
+void detachJniEnv() { javaVm()->DetachCurrentThread(); }
 
 jstring javaString(const std::u16string &text) {
   return jniEnv()->NewString(reinterpret_cast<const jchar *>(text.data()), static_cast<jsize>(text.size()));

@@ -8,9 +8,11 @@
 
 namespace natives_testing {
 
-// The calling thread's environment; the VM is created on first use and
-// lives until the process ends.
+// The calling thread's environment, attaching the thread when needed; the VM
+// is created on first use and lives until the process ends.
 JNIEnv *jniEnv();
+// Detaches a thread that jniEnv() attached, before it ends.
+void detachJniEnv();
 
 jstring javaString(const std::u16string &units);
 std::u16string units(jstring string);

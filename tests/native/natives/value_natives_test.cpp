@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
 #include <climits>
 #include <cstdint>
 #include <string>
@@ -212,6 +214,14 @@ TEST_F(ValueNatives, ContainerStreamsKeepTypeBytesAndOrder) {
   jbyte read[4];
   env->GetByteArrayRegion(destination, 0, 4, read);
   EXPECT_EQ(std::vector<jbyte>(read, read + 4), (std::vector<jbyte>{2, 3, 9, 9}));
+  // A negative offset is refused here, before FileMaker reads it as a huge unsigned one.
+  Java_com_kivro_plinth_types_FMBinary__1getData(env, nullptr, binary, 0, -1, 2, destination);
+  jthrowable refused = env->ExceptionOccurred();
+  ASSERT_NE(refused, nullptr);
+  env->ExceptionClear();
+  EXPECT_TRUE(env->IsInstanceOf(refused, env->FindClass("java/lang/IllegalArgumentException")));
+  env->GetByteArrayRegion(destination, 0, 4, read);
+  EXPECT_EQ(std::vector<jbyte>(read, read + 4), (std::vector<jbyte>{2, 3, 9, 9}));
 
   // Through a data value and back: a copy of its own with the same streams.
   Java_com_kivro_plinth_types_FMData__1setFMBinary(env, nullptr, handleOf(value), binary);
@@ -256,6 +266,44 @@ TEST_F(ValueNatives, ClearMemoryDeletesEveryListedObjectAndNothingElse) {
   EXPECT_EQ(Java_com_kivro_plinth_types_FMData__1getTimeValue(env, nullptr, handleOf(value)), 10) << "FileMaker's own value stays";
   Java_com_kivro_plinth_PluginBridge__1clearMemory(env, nullptr);
   EXPECT_EQ(fmhost::totalLiveCount(), baseline);
+}
+
+// Plug-in threads make values while FileMaker's thread clears memory between
+// calls: FileMaker's thread frees only its own, so no value is freed while its
+// thread still uses it, and each is deleted exactly once.
+TEST_F(ValueNatives, ValuesMadeOnManyThreadsWhileMemoryIsClearedAreEachDeletedOnce) {
+  const size_t baseline = fmhost::totalLiveCount();
+  std::atomic<bool> done{false};
+  std::vector<std::thread> makers;
+  for (int t = 0; t < 4; ++t) {
+    makers.emplace_back([&] {
+      JNIEnv *threadEnv = jniEnv();
+      for (int i = 0; i < 2000; ++i) {
+        threadEnv->PushLocalFrame(8);
+        Java_com_kivro_plinth_types_FMText__1createText(threadEnv, nullptr, javaString(u"made elsewhere"));
+        Java_com_kivro_plinth_types_FMData__1createEmptyData(threadEnv, nullptr);
+        Java_com_kivro_plinth_types_FMBinary__1createBinary(threadEnv, nullptr);
+        Java_com_kivro_plinth_types_FMCharacterStyle__1createCharacterStyle(threadEnv, nullptr);
+        threadEnv->PopLocalFrame(nullptr);
+      }
+      Java_com_kivro_plinth_PluginBridge__1clearMemory(threadEnv, nullptr); // the thread's work is done
+      detachJniEnv();
+    });
+  }
+  std::thread filemaker([&] {
+    JNIEnv *threadEnv = jniEnv();
+    while (!done.load()) {
+      Java_com_kivro_plinth_PluginBridge__1clearMemory(threadEnv, nullptr);
+    }
+    detachJniEnv();
+  });
+  for (std::thread &maker : makers) {
+    maker.join();
+  }
+  done = true;
+  filemaker.join();
+  EXPECT_EQ(fmhost::totalLiveCount(), baseline);
+  EXPECT_EQ(fmhost::refusedDeleteCount(), 0u) << "no object deleted twice";
 }
 
 } // namespace

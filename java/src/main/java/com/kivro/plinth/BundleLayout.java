@@ -29,7 +29,7 @@ final class BundleLayout {
 
     static BundleLayout resolve(String bundlePath) {
         File plugin = existingPluginFile(bundlePath);
-        int separator = bundlePath.indexOf(';');
+        int separator = archiveSeparator(bundlePath);
         String archivePath = separator > 0 ? bundlePath.substring(separator + 1) : bundlePath;
         String name = plugin.getName().toLowerCase(Locale.ROOT);
         if (plugin.isFile() && (name.endsWith(".fmx") || name.endsWith(".fmx64"))) {
@@ -40,17 +40,34 @@ final class BundleLayout {
         throw new IllegalArgumentException(message);
     }
 
-    /** The plug-in file: the part before a ";", or the whole path. Fails when it does not exist. */
+    /** The plug-in file: the part before the archive's ";", or the whole path. Fails when it does not exist. */
     static File existingPluginFile(String bundlePath) {
         if (bundlePath == null) {
             throw new IllegalArgumentException("bundle path does not exist: null");
         }
-        int separator = bundlePath.indexOf(';');
+        int separator = archiveSeparator(bundlePath);
         File plugin = new File(separator > 0 ? bundlePath.substring(0, separator) : bundlePath);
         if (!plugin.exists()) {
             throw new IllegalArgumentException("bundle path does not exist: " + plugin.getAbsolutePath());
         }
         return plugin;
+    }
+
+    /**
+     * Where the archive's path starts, or -1. A folder may have ";" in its name, so a path
+     * that exists as a whole is never split, and otherwise the split is at the first ";"
+     * whose front part is an existing file; failing both, at the first ";".
+     */
+    private static int archiveSeparator(String bundlePath) {
+        if (new File(bundlePath).exists()) {
+            return -1;
+        }
+        for (int at = bundlePath.indexOf(';', 1); at > 0; at = bundlePath.indexOf(';', at + 1)) {
+            if (new File(bundlePath.substring(0, at)).isFile()) {
+                return at;
+            }
+        }
+        return bundlePath.indexOf(';');
     }
 
     /** The plug-in class the archive's manifest names; "main-class" serves when it has none. */

@@ -2,11 +2,16 @@ package com.kivro.plinth;
 
 import java.io.File;
 import java.io.IOException;
+import java.nio.channels.FileChannel;
+import java.nio.channels.FileLock;
+import java.nio.channels.OverlappingFileLockException;
+import java.nio.file.StandardOpenOption;
+import java.util.regex.Pattern;
 import java.util.logging.ConsoleHandler;
-import java.util.logging.FileHandler;
 import java.util.logging.Handler;
 import java.util.logging.Level;
 import java.util.logging.LogManager;
+import java.util.logging.LogRecord;
 import java.util.logging.Logger;
 import java.util.logging.SimpleFormatter;
 
@@ -41,10 +46,15 @@ final class HostedLogging {
                 log.config("Logging is already configured; using the shared log handler");
                 return null;
             }
-            // The handler reads its name as a pattern ("%t", "%h", ...); the path is meant literally.
-            FileHandler handler = new FileHandler(logFile.getPath().replace("%", "%%"), true);
+            PluginUtils.loadPlinthProperties();
+            BoundedLogHandler handler = new BoundedLogHandler(logFile, BoundedLogHandler.configuredLimit());
             handler.setLevel(Level.ALL);
-            handler.setFormatter(new SimpleFormatter());
+            handler.setFormatter(new SimpleFormatter() {
+                @Override
+                public String formatMessage(LogRecord record) {
+                    return LogSafe.message(super.formatMessage(record));
+                }
+            });
             Logger.getLogger("").addHandler(handler);
             log.config("Will write normal log file to " + logFile);
             System.setProperty(CONFIGURED_PROPERTY, "true");
@@ -59,15 +69,58 @@ final class HostedLogging {
 
     /** The given path, else a fresh temporary file, else a fixed file at the file-system root. */
     static File chooseLogFile(String logpath) {
+        return chooseLogFile(logpath, new File(System.getProperty("java.io.tmpdir")));
+    }
+
+    static File chooseLogFile(String logpath, File temporaryFolder) {
         if (logpath != null) {
             return new File(logpath);
         }
         try {
-            return File.createTempFile("TwPluginLog", ".log");
+            removeEndedProcessLogs(temporaryFolder);
+            return File.createTempFile("TwPluginLog", ".log", temporaryFolder);
         } catch (IOException | RuntimeException e) {
             File fallback = new File("/TwPluginLog.log");
             log.severe("Could not create a log file. logpath param is null. Will write to " + fallback);
             return fallback;
+        }
+    }
+
+    private static final Pattern TEMPORARY_LOG = Pattern.compile("TwPluginLog\\d+\\.log(\\.lck|\\.1)?");
+
+    /**
+     * Each process without a log path writes a temporary log of its own. A process holds a
+     * lock on its log while it runs, so an unlocked one belongs to a process that has ended:
+     * it goes, with its backup and lock file.
+     */
+    static void removeEndedProcessLogs(File temporaryFolder) {
+        File[] files = temporaryFolder.listFiles((folder, name) -> TEMPORARY_LOG.matcher(name).matches());
+        if (files == null) {
+            return;
+        }
+        for (File file : files) {
+            String name = file.getName();
+            if (name.endsWith(".log") ? isUnused(file) : !new File(temporaryFolder, name.substring(0,
+                    name.lastIndexOf('.'))).exists()) {
+                file.delete();
+                new File(file.getPath() + ".lck").delete();
+                new File(file.getPath() + ".1").delete();
+            }
+        }
+    }
+
+    private static boolean isUnused(File file) {
+        try (FileChannel channel = FileChannel.open(file.toPath(), StandardOpenOption.WRITE)) {
+            FileLock lock = channel.tryLock();
+            if (lock == null) {
+                return false;
+            }
+            lock.release();
+            return true;
+        } catch (OverlappingFileLockException e) {
+            return false; // this VM's own log
+        } catch (IOException | RuntimeException e) {
+            return false;
         }
     }
 

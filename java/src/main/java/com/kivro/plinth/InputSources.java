@@ -9,6 +9,7 @@ import java.io.ByteArrayInputStream;
 import java.io.File;
 import java.io.IOException;
 import java.io.InputStream;
+import java.net.SocketTimeoutException;
 import java.net.URL;
 import java.net.URLConnection;
 import java.nio.charset.StandardCharsets;
@@ -22,6 +23,13 @@ import java.util.logging.Logger;
  */
 public final class InputSources {
     private static final Logger log = Logger.getLogger(InputSources.class.getName());
+
+    /** Milliseconds to wait for a web server to accept the connection; a setting overrides it. */
+    public static final int DEFAULT_CONNECT_TIMEOUT_MILLIS = 30_000;
+    /** Milliseconds a web server may stay silent before the download fails; a setting overrides it. */
+    public static final int DEFAULT_READ_TIMEOUT_MILLIS = 120_000;
+    public static final String CONNECT_TIMEOUT_PROPERTY = "com.kivro.plinth.connectTimeoutMillis";
+    public static final String READ_TIMEOUT_PROPERTY = "com.kivro.plinth.readTimeoutMillis";
 
     private InputSources() {
     }
@@ -98,13 +106,57 @@ public final class InputSources {
         return Character.digit(c, 16) >= 0 && c < 0x80;
     }
 
+    /**
+     * Opens a URL with both timeouts set, so a server that stops answering cannot hold
+     * FileMaker's thread; the content must reach the length the server declared.
+     */
     public static InputStreamInfo forUrl(URL url) throws IOException {
+        PluginUtils.loadPlinthProperties();
+        int connectMillis = timeoutMillis(CONNECT_TIMEOUT_PROPERTY, DEFAULT_CONNECT_TIMEOUT_MILLIS);
+        int readMillis = timeoutMillis(READ_TIMEOUT_PROPERTY, DEFAULT_READ_TIMEOUT_MILLIS);
+        String where = withoutUserInfo(url);
         URLConnection connection = url.openConnection();
         connection.setUseCaches(false);
-        InputStream stream = connection.getInputStream();
+        connection.setConnectTimeout(connectMillis);
+        connection.setReadTimeout(readMillis);
+        InputStream stream;
+        try {
+            stream = connection.getInputStream();
+        } catch (SocketTimeoutException e) {
+            boolean connecting = e.getMessage() != null && e.getMessage().toLowerCase(Locale.ROOT).contains("connect");
+            SocketTimeoutException named = new SocketTimeoutException(connecting
+                    ? "Could not connect to " + where + " within " + connectMillis + " ms"
+                    : "No answer from " + where + " within " + readMillis + " ms");
+            named.initCause(e);
+            throw named;
+        }
         String contentType = connection.getContentType();
         String name = filenameForUrlContents(url, connection.getHeaderField("content-disposition"), contentType);
-        return new InputStreamInfo(stream, name, connection.getContentLengthLong(), contentType);
+        long length = connection.getContentLengthLong();
+        return new InputStreamInfo(new DownloadStream(stream, where, length, readMillis), name, length, contentType);
+    }
+
+    /** A positive number of milliseconds from a setting, else the default (0 would mean forever). */
+    static int timeoutMillis(String property, int defaultMillis) {
+        String value = System.getProperty(property);
+        if (value != null) {
+            try {
+                int millis = Integer.parseInt(value.trim());
+                if (millis > 0) {
+                    return millis;
+                }
+            } catch (NumberFormatException e) {
+                // falls through to the default, with a warning below
+            }
+            log.warning("Ignoring " + property + "=" + value + ", using " + defaultMillis);
+        }
+        return defaultMillis;
+    }
+
+    /** The address as messages show it: a password written into it stays out. */
+    private static String withoutUserInfo(URL url) {
+        String text = url.toString();
+        return url.getUserInfo() == null ? text : text.replace(url.getUserInfo() + "@", "");
     }
 
     /** The server's name for the download, else the last part of the path, with an extension from the type. */

@@ -15,6 +15,8 @@ import java.util.regex.Pattern;
 public final class LogSafe {
     /** Characters of an argument kept in a log line. */
     public static final int PREFIX = 64;
+    /** A whole log message longer than this keeps only its first PREFIX characters and its length. */
+    public static final int LONGEST_MESSAGE = 4096;
     private static final Pattern PASSWORD = Pattern.compile("(?i)(password\\s*[=:\\s]\\s*)[^\\n\\r]*");
 
     private LogSafe() {
@@ -67,6 +69,18 @@ public final class LogSafe {
             out.append(key).append('=').append(cut(value));
         }
         return out.append('}').toString();
+    }
+
+    /**
+     * A log message as it may be written: the last line of defence for messages that were
+     * built from arguments without the helpers above.
+     */
+    public static String message(String text) {
+        String masked = masked(text);
+        if (masked == null || masked.length() <= LONGEST_MESSAGE) {
+            return masked;
+        }
+        return cut(masked);
     }
 
     static String cut(String text) {

@@ -52,6 +52,17 @@ class BundleLayoutTest {
     }
 
     @Test
+    void semicolonsInFolderNamesAreNoArchiveSeparator() throws IOException {
+        Files.createDirectories(folder.resolve("a;b"));
+        File plugin = archive("a;b/Quillet.fmx", "pluginClassName", "com.example.InPlugin");
+        File classes = archive("a;b/x;y.jar", "pluginClassName", "com.example.Separate");
+        assertEquals(plugin, BundleLayout.resolve(plugin.getPath()).pluginJar);
+        BundleLayout split = BundleLayout.resolve(plugin.getPath() + ";" + classes.getPath());
+        assertEquals(plugin, split.pluginFile);
+        assertEquals(classes, split.pluginJar);
+    }
+
+    @Test
     void mainClassServesWhenThereIsNoPluginClassName() throws IOException {
         File plugin = archive("Other.fmx", "Main-Class", "com.example.Main");
         assertEquals("com.example.Main", BundleLayout.pluginClassName(plugin));

@@ -83,10 +83,18 @@ class StartupSettingsTest {
             assertEquals("true", System.getProperty(HostedLogging.CONFIGURED_PROPERTY));
             assertNull(HostedLogging.init(log, (short) 1), "a second plug-in shares the handler");
 
-            Logger.getLogger("com.kivro.plinth.StartupSettingsTest").config("written to the shared log");
+            Logger logger = Logger.getLogger("com.kivro.plinth.StartupSettingsTest");
+            logger.config("written to the shared log");
+            // Whatever builds a message, no secret and no whole document reaches the file.
+            logger.log(java.util.logging.Level.WARNING, "Could not open {0}", "doc.docx; password=s3cret");
+            logger.warning("Failed on " + "d".repeat(1_000_000));
             handler.flush();
             String text = Files.readString(log.toPath());
             assertEquals(true, text.contains("written to the shared log"), text);
+            assertEquals(true, text.contains("Could not open doc.docx; password=***"), text);
+            assertEquals(false, text.contains("s3cret"), text);
+            assertEquals(true, text.contains("... (1000010 characters)"));
+            assertEquals(true, text.length() < 10_000, "log of " + text.length() + " characters");
         } finally {
             Logger.getLogger("").removeHandler(handler);
             if (handler != null) {

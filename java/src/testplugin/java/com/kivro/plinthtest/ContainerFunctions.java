@@ -33,7 +33,7 @@ public abstract class ContainerFunctions extends ValueFunctions {
             case "alpha":
                 return FMBinary.fmBinaryForImage(halfBlue(3, 2), name);
             case "short":
-                // Six bytes promised, three delivered: the rest stays zero.
+                // Six bytes promised, three delivered.
                 return FMBinary.fmBinaryForData(new ByteArrayInputStream(new byte[] {'a', 'b', 'c'}), name, 6);
             case "long":
                 // No length given: read to the end, past the first 8192-byte block.

@@ -56,6 +56,12 @@ public abstract class InputFunctions extends ContainerFunctions {
         return new FMText(server.baseAddress());
     }
 
+    /** Starts the servers on loopback; answers the misbehaving one's base address. */
+    public FMText PlinthTestStartFaultyServer() throws IOException {
+        PlinthTestStartServer();
+        return new FMText(server.faultyAddress());
+    }
+
     /** A container with a web address's content, named and typed as the server answers. */
     public FMBinary PlinthTestContainerFromUrl(String address) throws IOException {
         return FMBinary.fmBinaryForUrl(new java.net.URL(address));

@@ -2,10 +2,14 @@ package com.kivro.plinthtest;
 
 import com.sun.net.httpserver.HttpExchange;
 import com.sun.net.httpserver.HttpServer;
+import java.io.BufferedReader;
 import java.io.IOException;
+import java.io.InputStreamReader;
 import java.io.OutputStream;
 import java.net.InetAddress;
 import java.net.InetSocketAddress;
+import java.net.ServerSocket;
+import java.net.Socket;
 import java.nio.charset.StandardCharsets;
 import java.util.ArrayList;
 import java.util.Collections;
@@ -13,11 +17,15 @@ import java.util.List;
 
 /**
  * A web server on the loopback address for the URL tests: /docs/... answers a PDF type,
- * /named/ sends a file name in its disposition header, /site/ answers HTML.
+ * /named/ sends a file name in its disposition header, /site/ answers HTML. A second,
+ * misbehaving server (faultyAddress) answers /short/ with 5 of 20 declared bytes and closes,
+ * /stall/ with those 5 bytes and then silence, and /silent/ with nothing at all.
  */
 final class LoopbackServer {
     private final HttpServer server;
     private final List<String> requests = Collections.synchronizedList(new ArrayList<>());
+    private final ServerSocket faulty;
+    private final List<Socket> held = Collections.synchronizedList(new ArrayList<>());
 
     LoopbackServer() throws IOException {
         server = HttpServer.create(new InetSocketAddress(InetAddress.getLoopbackAddress(), 0), 0);
@@ -26,6 +34,37 @@ final class LoopbackServer {
                 "attachment; filename=\"report 2.txt\"; size=9", "named doc"));
         server.createContext("/site/", exchange -> answer(exchange, "text/html; charset=UTF-8", null, "<p>hi</p>"));
         server.start();
+        faulty = new ServerSocket(0, 50, InetAddress.getLoopbackAddress());
+        Thread acceptor = new Thread(this::acceptFaulty, "faulty loopback server");
+        acceptor.setDaemon(true);
+        acceptor.start();
+    }
+
+    String faultyAddress() {
+        return "http://127.0.0.1:" + faulty.getLocalPort();
+    }
+
+    private void acceptFaulty() {
+        while (!faulty.isClosed()) {
+            try {
+                Socket socket = faulty.accept();
+                held.add(socket);
+                String path = new BufferedReader(new InputStreamReader(socket.getInputStream(),
+                        StandardCharsets.ISO_8859_1)).readLine();
+                OutputStream out = socket.getOutputStream();
+                if (path != null && !path.contains(" /silent/")) {
+                    out.write(("HTTP/1.1 200 OK\r\nContent-Type: application/pdf\r\nContent-Length: 20\r\n"
+                            + "Connection: close\r\n\r\n%PDF-").getBytes(StandardCharsets.ISO_8859_1));
+                    out.flush();
+                }
+                if (path != null && path.contains(" /short/")) {
+                    socket.close();
+                }
+                // /stall/ and /silent/ keep the connection open until the server stops.
+            } catch (IOException e) {
+                return;
+            }
+        }
     }
 
     String baseAddress() {
@@ -38,6 +77,16 @@ final class LoopbackServer {
 
     void stop() {
         server.stop(0);
+        try {
+            faulty.close();
+            synchronized (held) {
+                for (Socket socket : held) {
+                    socket.close();
+                }
+            }
+        } catch (IOException e) {
+            // closing a test server: nothing to report
+        }
     }
 
     private void answer(HttpExchange exchange, String type, String disposition, String body) throws IOException {

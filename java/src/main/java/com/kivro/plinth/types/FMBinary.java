@@ -141,7 +141,7 @@ public class FMBinary extends FMType implements FMBinaryInterface {
         return binary;
     }
 
-    /** With a length, exactly that many bytes (zeros where the stream ends early); else all of it. */
+    /** With a length, exactly that many bytes (a stream that ends early fails); else all of it. */
     static byte[] readAll(InputStream stream, long length) throws IOException {
         try (stream) {
             if (length >= 1) {
@@ -153,7 +153,8 @@ public class FMBinary extends FMType implements FMBinaryInterface {
                 while (at < bytes.length) {
                     int read = stream.read(bytes, at, bytes.length - at);
                     if (read < 0) {
-                        break;
+                        throw new IOException("The content ended after " + at + " of its declared " + length
+                                + " bytes");
                     }
                     at += read;
                 }

@@ -1,0 +1,91 @@
+package com.kivro.plinth;
+
+import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertFalse;
+import static org.junit.jupiter.api.Assertions.assertTrue;
+
+import java.io.File;
+import java.io.IOException;
+import java.nio.channels.FileChannel;
+import java.nio.channels.FileLock;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.StandardOpenOption;
+import java.util.Arrays;
+import java.util.List;
+import java.util.logging.Level;
+import java.util.logging.LogRecord;
+import java.util.stream.Collectors;
+import org.junit.jupiter.api.Test;
+import org.junit.jupiter.api.io.TempDir;
+
+class HostedLogBoundsTest {
+    @TempDir
+    Path folder;
+
+    @Test
+    void pastItsLimitTheLogMovesToOneBackupAndStartsAgainSayingSo() throws IOException {
+        File log = folder.resolve("TwPlugins_FMPro.log").toFile();
+        BoundedLogHandler handler = new BoundedLogHandler(log, 4000);
+        handler.setFormatter(new java.util.logging.SimpleFormatter());
+        try {
+            for (int i = 0; i < 2000; i++) {
+                handler.publish(new LogRecord(Level.CONFIG, "=== Executing plugin function number " + i));
+            }
+        } finally {
+            handler.close();
+        }
+        assertTrue(log.length() <= 4000 + 300, "log size " + log.length());
+        File backup = new File(log.getPath() + ".1");
+        assertTrue(backup.isFile());
+        assertTrue(backup.length() <= 4000 + 300, "backup size " + backup.length());
+        List<String> lines = Files.readAllLines(log.toPath());
+        assertTrue(lines.get(1).endsWith("The log reached its limit of 4000 bytes; earlier lines are in " + backup),
+                lines.get(1));
+        assertTrue(lines.get(lines.size() - 1).endsWith("number 1999"), "nothing after the move is lost");
+        assertEquals(2, folder.toFile().list().length, "one backup only");
+    }
+
+    @Test
+    void theLimitComesFromTheSettingsWithADefault() {
+        try {
+            System.setProperty(BoundedLogHandler.LIMIT_PROPERTY, "12345");
+            assertEquals(12345, BoundedLogHandler.configuredLimit());
+            System.setProperty(BoundedLogHandler.LIMIT_PROPERTY, "-1");
+            assertEquals(BoundedLogHandler.DEFAULT_LIMIT_BYTES, BoundedLogHandler.configuredLimit());
+        } finally {
+            System.clearProperty(BoundedLogHandler.LIMIT_PROPERTY);
+        }
+    }
+
+    @Test
+    void temporaryLogsOfEndedProcessesAreRemovedAndLiveOnesKept() throws IOException {
+        for (String name : List.of("TwPluginLog11.log", "TwPluginLog11.log.lck", "TwPluginLog11.log.1",
+                "TwPluginLog12.log.lck", "TwPluginLog13.log", "TwPluginLogX.log", "other.log")) {
+            Files.writeString(folder.resolve(name), "x");
+        }
+        // A running process holds a lock on its log; this VM's own lock stands in for it.
+        try (FileChannel channel = FileChannel.open(folder.resolve("TwPluginLog13.log"), StandardOpenOption.WRITE);
+                FileLock held = channel.lock()) {
+            File chosen = HostedLogging.chooseLogFile(null, folder.toFile());
+            assertTrue(chosen.getName().matches("TwPluginLog\\d+\\.log"), chosen.getName());
+            List<String> left = Arrays.stream(folder.toFile().list()).sorted().collect(Collectors.toList());
+            assertEquals(List.of(chosen.getName(), "TwPluginLog13.log", "TwPluginLogX.log", "other.log").stream()
+                    .sorted().collect(Collectors.toList()), left);
+        }
+    }
+
+    @Test
+    void aLogInUseIsNotRemovedByAnotherPluginOfTheSameVm() throws IOException {
+        File log = folder.resolve("TwPluginLog21.log").toFile();
+        BoundedLogHandler handler = new BoundedLogHandler(log, 4000);
+        try {
+            HostedLogging.removeEndedProcessLogs(folder.toFile());
+            assertTrue(log.isFile());
+        } finally {
+            handler.close();
+        }
+        HostedLogging.removeEndedProcessLogs(folder.toFile());
+        assertFalse(log.exists(), "closed, it belongs to nobody");
+    }
+}
