@@ -148,7 +148,7 @@ private:
     Data result;
     const FMError code =
         function.callback(function.functionId, handle(&env_), handle(&vector), handle(&result));
-    if (code != 0) throw CalcError{code, function.name + " answered an error"};
+    if (code != 0) throw CalcError{code, function.name + " answered error " + std::to_string(code)};
     return result;
   }
 
@@ -235,16 +235,23 @@ private:
 
 } // namespace
 
-int16_t evaluateCalculation(const ExprEnv &env, std::u16string_view source, Data &result) {
-  if (!env.bound) return error::kNoFileOpen;
+int16_t evaluateCalculation(const ExprEnv &env, std::u16string_view source, Data &result,
+                            std::string *reason) {
+  auto failed = [&](int16_t code, std::string words) {
+    if (reason != nullptr) *reason = std::move(words);
+    return code;
+  };
+  if (!env.bound) return failed(error::kNoFileOpen, "no file is open");
   try {
     const NodePtr tree = parseCalculation(source);
     result = Evaluator(env).evaluate(*tree);
     return error::kNone;
   } catch (const CalcError &failure) {
-    return failure.code;
-  } catch (const std::exception &) {
-    return error::kCalculation;
+    return failed(failure.code, failure.detail);
+  } catch (const std::bad_alloc &) {
+    return failed(error::kCalculation, "out of memory");
+  } catch (const std::exception &fault) {
+    return failed(error::kCalculation, fault.what());
   }
 }
 

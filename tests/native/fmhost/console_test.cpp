@@ -3,8 +3,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "console/calculation_input.h"
 #include "console/console_options.h"
 #include "console/result_printer.h"
+#include "console_run.h"
 #include "objects/file_name_stream.h"
 
 namespace fmhost {
@@ -90,6 +92,59 @@ TEST(ConsoleOptionsTest, ParsesTheCommandLineAndRejectsNonsense) {
       {"--plugin", "p.so", "--frobnicate", "1"}, {"--plugin", "p.so", "--get", "=1", "1"}};
   for (const auto &args : bad) EXPECT_FALSE(parseConsoleOptions(args, error)) << args.back();
   EXPECT_TRUE(parseConsoleOptions({"--plugin", "p.so", "--info"}, error));
+}
+
+// Every failure names the calculation, FileMaker's code and the reason, on
+// standard error, and the calculations after it still run.
+TEST(ConsoleRunTest, FailuresShowTheCalculationTheCodeAndTheReason) {
+  struct Case {
+    const char *calculation;
+    const char *report;
+  };
+  const Case cases[] = {
+      {"FakeEcho(1; 2; 3)", "error 1202 in FakeEcho(1; 2; 3): too many arguments for FakeEcho\n"},
+      {"FakeEcho()", "error 1201 in FakeEcho(): too few arguments for FakeEcho\n"},
+      {"Nope(1)", "error 1208 in Nope(1): no function named Nope\n"},
+      {"FakeFail(7)", "error 7 in FakeFail(7): FakeFail answered error 7\n"},
+      {"\"open", "error 1206 in \"open: text not closed with a quotation mark\n"},
+  };
+  for (const Case &c : cases) {
+    const ConsoleRun run = runConsole({c.calculation, "1+1"});
+    EXPECT_EQ(run.err, c.report);
+    EXPECT_EQ(run.out, "2\n") << c.calculation;
+    EXPECT_EQ(run.status, 1) << c.calculation;
+  }
+  // A long calculation with line breaks is shown on one shortened line.
+  const ConsoleRun run = runConsole({"Nope(\n\"" + std::string(200, 'x') + "\")"});
+  EXPECT_EQ(run.err, "error 1208 in Nope( \"" + std::string(73, 'x') + "…: no function named Nope\n");
+}
+
+// Only with --last-error does the console ask the plug-in's last-error
+// function, found among the registered ones, and only after ERROR.
+TEST(ConsoleRunTest, LastErrorIsShownNextToErrorOnlyWhenAsked) {
+  const ConsoleRun asked = runConsole({"--last-error", "FakeEcho(\"ERROR\")", "FakeEcho(\"fine\")", "FakeLastError"});
+  EXPECT_EQ(asked.out, "ERROR\nfine\nthe fake's last error (2)\n");
+  EXPECT_EQ(asked.err, "FakeLastError: the fake's last error (1)\n");
+  EXPECT_EQ(asked.status, 0);
+
+  const ConsoleRun plain = runConsole({"FakeEcho(\"ERROR\")", "FakeLastError"});
+  EXPECT_EQ(plain.out, "ERROR\nthe fake's last error (1)\n");
+  EXPECT_EQ(plain.err, "");
+}
+
+TEST(ConsoleRunTest, HelpAndInfoOnOneFunction) {
+  const ConsoleRun help = runConsole({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out, kConsoleUsage);
+  EXPECT_EQ(help.err, "");
+
+  const ConsoleRun one = runConsole({"--info", "fakeecho"});
+  EXPECT_EQ(one.out, "FakeEcho( text {; suffix } ) 1..2\n");
+  EXPECT_EQ(one.status, 0);
+  const ConsoleRun none = runConsole({"--info", "Nope"});
+  EXPECT_EQ(none.out, "");
+  EXPECT_EQ(none.err, "no function named Nope\n");
+  EXPECT_EQ(none.status, 1);
 }
 
 } // namespace

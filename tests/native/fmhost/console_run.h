@@ -1,0 +1,19 @@
+// Runs quillet-console against the fake plug-in and collects what it wrote
+// to each stream.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace fmhost {
+
+struct ConsoleRun {
+  std::string out;
+  std::string err;
+  int status = -1;
+};
+
+// `input` is fed to standard input.
+ConsoleRun runConsole(const std::vector<std::string> &args, const std::string &input = "");
+
+} // namespace fmhost
