@@ -90,6 +90,9 @@ public:
 private:
   Data nameValue(const std::string &name) {
     const std::string lower = lowerAscii(name);
+    for (auto scope = variables_.rbegin(); scope != variables_.rend(); ++scope) {
+      if (const auto it = scope->find(lower); it != scope->end()) return it->second;
+    }
     if (const auto it = faceConstants().find(lower); it != faceConstants().end())
       return numberData(it->second);
     if (auto field = HostState::instance().field(name)) return field->value;
@@ -103,6 +106,8 @@ private:
     const std::string lower = lowerAscii(node.name);
     const auto count = static_cast<int64_t>(node.children.size());
     if (lower == "get") return get(node);
+    if (lower == "let") return let(node);
+    if (lower == "[") throw CalcError{error::kOperandExpected, "a [ ] list only names the variables of Let"};
     if (lower == "if") {
       checkCount(node.name, count, 2, 3);
       if (evaluate(*node.children[0]).isTrue()) return evaluate(*node.children[1]);
@@ -138,6 +143,31 @@ private:
     const auto answer = HostState::instance().getValue(node.children[0]->name);
     if (!answer) throw CalcError{error::kUnknownGetParameter, "unknown Get parameter"};
     return typedAnswer(*answer);
+  }
+
+  // Let(name = value; result) or Let([name1 = value1; name2 = value2]; result):
+  // each value sees the variables before it.
+  Data let(const Node &node) {
+    checkCount(node.name, static_cast<int64_t>(node.children.size()), 2, 2);
+    const Node &bindings = *node.children[0];
+    std::vector<const Node *> list;
+    if (bindings.kind == Node::Call && bindings.name == "[") {
+      for (const NodePtr &child : bindings.children) list.push_back(child.get());
+    } else {
+      list.push_back(&bindings);
+    }
+    variables_.emplace_back();
+    struct Pop {
+      std::vector<std::map<std::string, Data>> &scopes;
+      ~Pop() { scopes.pop_back(); }
+    } pop{variables_};
+    for (const Node *binding : list) {
+      if (binding->kind != Node::Binary || binding->name != "=" || binding->children[0]->kind != Node::Name)
+        throw CalcError{error::kOperandExpected, "Let takes name = value"};
+      Data value = evaluate(*binding->children[1]);
+      variables_.back()[lowerAscii(binding->children[0]->name)] = std::move(value);
+    }
+    return evaluate(*node.children[1]);
   }
 
   // FileMaker hands the plug-in an argument vector, an empty result and the
@@ -231,6 +261,7 @@ private:
   }
 
   const ExprEnv &env_;
+  std::vector<std::map<std::string, Data>> variables_; // Let's scopes, innermost last
 };
 
 } // namespace

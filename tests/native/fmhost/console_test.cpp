@@ -132,6 +132,33 @@ TEST(ConsoleRunTest, LastErrorIsShownNextToErrorOnlyWhenAsked) {
   EXPECT_EQ(plain.err, "");
 }
 
+// Calculations from a file, one a line or whole, and from standard input;
+// a result is printed whole, NUL and all.
+TEST(ConsoleRunTest, CalculationsFromFilesAndStandardInput) {
+  const std::string path = ::testing::TempDir() + "console_calculations.txt";
+  std::ofstream(path, std::ios::binary) << "1+1\r\n\n  \nFakeEcho(\"a\" & Char(100000) & \"b\")\nList(\"x\";\n\"y\")";
+  const struct {
+    std::vector<std::string> args;
+    std::string input;
+    std::string out;
+  } cases[] = {
+      {{"0", "-f", path}, "", "0\n2\n" + std::string("a\0\x01" "b\n", 5) + ""},
+      {{"--whole", "-"}, "List(\"x\";\n\"y\")\n", "x\ny\n"},
+      {{"-f", "-"}, "1\n2\n", "1\n2\n"},
+  };
+  for (const auto &c : cases) {
+    const ConsoleRun run = runConsole(c.args, c.input);
+    EXPECT_EQ(run.out, c.out) << c.args.back();
+  }
+  // Read a line at a time, a calculation over two lines fails in both halves.
+  EXPECT_EQ(runConsole({"-f", path}).err,
+            "error 1203 in List(\"x\";: calculation ends too early\n"
+            "error 1207 in \"y\"): unbalanced \")\"\n");
+  const ConsoleRun missing = runConsole({"-f", "/nonexistent/calculations"});
+  EXPECT_EQ(missing.err, "cannot read /nonexistent/calculations\n");
+  EXPECT_EQ(missing.status, 1);
+}
+
 TEST(ConsoleRunTest, HelpAndInfoOnOneFunction) {
   const ConsoleRun help = runConsole({"--help"});
   EXPECT_EQ(help.status, 0);
