@@ -27,10 +27,11 @@ std::string contentOf(const std::string &path) {
 
 } // namespace
 
-ConsoleRun runConsole(const std::vector<std::string> &args, const std::string &input) {
+ConsoleRun runConsole(const std::string &plugin, const std::vector<std::string> &args,
+                      const std::string &input) {
   const std::string base = ::testing::TempDir() + "console_run_" + std::to_string(::getpid());
   std::ofstream(base + ".in", std::ios::binary) << input;
-  std::string command = quoted(QUILLET_CONSOLE_PATH) + " --plugin " + quoted(FAKE_PLUGIN_PATH);
+  std::string command = quoted(QUILLET_CONSOLE_PATH) + " --plugin " + quoted(plugin);
   for (const std::string &arg : args) command += " " + quoted(arg);
   command += " <" + quoted(base + ".in") + " >" + quoted(base + ".out") + " 2>" + quoted(base + ".err");
   ConsoleRun run;

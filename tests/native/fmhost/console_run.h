@@ -1,5 +1,5 @@
-// Runs quillet-console against the fake plug-in and collects what it wrote
-// to each stream.
+// Runs quillet-console (QUILLET_CONSOLE_PATH) against a plug-in and collects
+// what it wrote to each stream.
 #pragma once
 
 #include <string>
@@ -14,6 +14,7 @@ struct ConsoleRun {
 };
 
 // `input` is fed to standard input.
-ConsoleRun runConsole(const std::vector<std::string> &args, const std::string &input = "");
+ConsoleRun runConsole(const std::string &plugin, const std::vector<std::string> &args,
+                      const std::string &input = "");
 
 } // namespace fmhost

@@ -94,6 +94,10 @@ TEST(ConsoleOptionsTest, ParsesTheCommandLineAndRejectsNonsense) {
   EXPECT_TRUE(parseConsoleOptions({"--plugin", "p.so", "--info"}, error));
 }
 
+ConsoleRun runFake(const std::vector<std::string> &args, const std::string &input = "") {
+  return runConsole(FAKE_PLUGIN_PATH, args, input);
+}
+
 // Every failure names the calculation, FileMaker's code and the reason, on
 // standard error, and the calculations after it still run.
 TEST(ConsoleRunTest, FailuresShowTheCalculationTheCodeAndTheReason) {
@@ -109,25 +113,25 @@ TEST(ConsoleRunTest, FailuresShowTheCalculationTheCodeAndTheReason) {
       {"\"open", "error 1206 in \"open: text not closed with a quotation mark\n"},
   };
   for (const Case &c : cases) {
-    const ConsoleRun run = runConsole({c.calculation, "1+1"});
+    const ConsoleRun run = runFake({c.calculation, "1+1"});
     EXPECT_EQ(run.err, c.report);
     EXPECT_EQ(run.out, "2\n") << c.calculation;
     EXPECT_EQ(run.status, 1) << c.calculation;
   }
   // A long calculation with line breaks is shown on one shortened line.
-  const ConsoleRun run = runConsole({"Nope(\n\"" + std::string(200, 'x') + "\")"});
+  const ConsoleRun run = runFake({"Nope(\n\"" + std::string(200, 'x') + "\")"});
   EXPECT_EQ(run.err, "error 1208 in Nope( \"" + std::string(73, 'x') + "…: no function named Nope\n");
 }
 
 // Only with --last-error does the console ask the plug-in's last-error
 // function, found among the registered ones, and only after ERROR.
 TEST(ConsoleRunTest, LastErrorIsShownNextToErrorOnlyWhenAsked) {
-  const ConsoleRun asked = runConsole({"--last-error", "FakeEcho(\"ERROR\")", "FakeEcho(\"fine\")", "FakeLastError"});
+  const ConsoleRun asked = runFake({"--last-error", "FakeEcho(\"ERROR\")", "FakeEcho(\"fine\")", "FakeLastError"});
   EXPECT_EQ(asked.out, "ERROR\nfine\nthe fake's last error (2)\n");
   EXPECT_EQ(asked.err, "FakeLastError: the fake's last error (1)\n");
   EXPECT_EQ(asked.status, 0);
 
-  const ConsoleRun plain = runConsole({"FakeEcho(\"ERROR\")", "FakeLastError"});
+  const ConsoleRun plain = runFake({"FakeEcho(\"ERROR\")", "FakeLastError"});
   EXPECT_EQ(plain.out, "ERROR\nthe fake's last error (1)\n");
   EXPECT_EQ(plain.err, "");
 }
@@ -147,28 +151,28 @@ TEST(ConsoleRunTest, CalculationsFromFilesAndStandardInput) {
       {{"-f", "-"}, "1\n2\n", "1\n2\n"},
   };
   for (const auto &c : cases) {
-    const ConsoleRun run = runConsole(c.args, c.input);
+    const ConsoleRun run = runFake(c.args, c.input);
     EXPECT_EQ(run.out, c.out) << c.args.back();
   }
   // Read a line at a time, a calculation over two lines fails in both halves.
-  EXPECT_EQ(runConsole({"-f", path}).err,
+  EXPECT_EQ(runFake({"-f", path}).err,
             "error 1203 in List(\"x\";: calculation ends too early\n"
             "error 1207 in \"y\"): unbalanced \")\"\n");
-  const ConsoleRun missing = runConsole({"-f", "/nonexistent/calculations"});
+  const ConsoleRun missing = runFake({"-f", "/nonexistent/calculations"});
   EXPECT_EQ(missing.err, "cannot read /nonexistent/calculations\n");
   EXPECT_EQ(missing.status, 1);
 }
 
 TEST(ConsoleRunTest, HelpAndInfoOnOneFunction) {
-  const ConsoleRun help = runConsole({"--help"});
+  const ConsoleRun help = runFake({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out, kConsoleUsage);
   EXPECT_EQ(help.err, "");
 
-  const ConsoleRun one = runConsole({"--info", "fakeecho"});
+  const ConsoleRun one = runFake({"--info", "fakeecho"});
   EXPECT_EQ(one.out, "FakeEcho( text {; suffix } ) 1..2\n");
   EXPECT_EQ(one.status, 0);
-  const ConsoleRun none = runConsole({"--info", "Nope"});
+  const ConsoleRun none = runFake({"--info", "Nope"});
   EXPECT_EQ(none.out, "");
   EXPECT_EQ(none.err, "no function named Nope\n");
   EXPECT_EQ(none.status, 1);
