@@ -5,10 +5,12 @@
 namespace fmhost {
 
 const char *const kConsoleUsage =
-    "usage: quillet-console --plugin FILE [options] EXPR... [-f FILE]... [--whole FILE]...\n"
+    "usage: quillet-console --plugin FILE [options] [EXPR...] [-f FILE]... [--whole FILE]...\n"
     "       quillet-console --plugin FILE --info [NAME]\n"
     "       quillet-console --help\n"
-    "Evaluates each calculation through the plug-in and prints its result.\n"
+    "Evaluates each calculation through the plug-in and prints its result. Without\n"
+    "one it reads them from standard input: at a terminal a prompt with line editing,\n"
+    "history and Tab completion of function names, ended with Ctrl-D.\n"
     "  -f FILE         one calculation a line from FILE (- is standard input)\n"
     "  --whole FILE    the whole of FILE as one calculation (- is standard input)\n"
     "  --info [NAME]   every registered function with its argument counts, or one\n"
@@ -94,10 +96,6 @@ std::optional<ConsoleOptions> parseConsoleOptions(const std::vector<std::string>
   if (options.help) return options;
   if (options.pluginPath.empty()) {
     error = "--plugin is required";
-    return std::nullopt;
-  }
-  if (!options.info && options.expressions.empty() && options.inputFiles.empty()) {
-    error = "nothing to evaluate";
     return std::nullopt;
   }
   return options;

@@ -11,6 +11,7 @@
 #include "console/calculation_input.h"
 #include "console/console_options.h"
 #include "console/failure_report.h"
+#include "console/interactive_prompt.h"
 #include "console/console_streams.h"
 #include "console/result_printer.h"
 #include "driver/plugin_session.h"
@@ -99,6 +100,32 @@ std::optional<std::vector<std::string>> allCalculations(const ConsoleOptions &op
   return calculations;
 }
 
+// Evaluates one calculation and prints its result or its failure; false
+// when it failed.
+bool evaluateAndPrint(PluginSession &session, const ConsoleOptions &options, OutputStyle style,
+                      const std::string &expression) {
+  const Evaluation result = session.evaluate(expression);
+  if (result.error != 0) {
+    std::fflush(g_out);
+    printLine(g_err, failureLine(expression, result.error, result.reason));
+    return false;
+  }
+  printLine(g_out, renderValue(result.value, style));
+  if (options.showLastError && result.value.type() == kDTText && result.value.asText().toUtf8() == "ERROR") {
+    printLastError(session);
+  }
+  if (options.outDirectory && result.value.type() == kDTBinary) {
+    std::string error;
+    if (auto path = writeContainerFile(result.value.container(), *options.outDirectory, error)) {
+      std::fprintf(g_err, "written: %s\n", path->c_str());
+    } else {
+      std::fprintf(g_err, "%s\n", error.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
 int runExpressions(PluginSession &session, const ConsoleOptions &options) {
   const intptr_t answer = session.init(static_cast<uint8_t>(options.applicationType));
   if (answer != kCurrentExtnVersion) {
@@ -108,34 +135,26 @@ int runExpressions(PluginSession &session, const ConsoleOptions &options) {
   const OutputStyle style = options.html            ? OutputStyle::Html
                             : isatty(fileno(g_out)) ? OutputStyle::Terminal
                                                     : OutputStyle::Plain;
-  const auto calculations = allCalculations(options);
+  bool failed = false;
+  auto evaluate = [&](const std::string &expression) {
+    failed = !evaluateAndPrint(session, options, style, expression) || failed;
+  };
+  if (options.expressions.empty() && options.inputFiles.empty() && isatty(STDIN_FILENO)) {
+    std::vector<std::string> names;
+    for (const RegisteredFunction &function : session.functions()) names.push_back(function.name);
+    runPrompt(names, g_out, evaluate);
+    session.shutdown();
+    return failed ? 1 : 0;
+  }
+  // Without a calculation and without a terminal, standard input holds them.
+  ConsoleOptions withInput = options;
+  if (withInput.expressions.empty() && withInput.inputFiles.empty()) withInput.inputFiles.push_back({"-", false});
+  const auto calculations = allCalculations(withInput);
   if (!calculations) {
     session.shutdown();
     return 1;
   }
-  bool failed = false;
-  for (const std::string &expression : *calculations) {
-    const Evaluation result = session.evaluate(expression);
-    if (result.error != 0) {
-      std::fflush(g_out);
-      printLine(g_err, failureLine(expression, result.error, result.reason));
-      failed = true;
-      continue;
-    }
-    printLine(g_out, renderValue(result.value, style));
-    if (options.showLastError && result.value.type() == kDTText && result.value.asText().toUtf8() == "ERROR") {
-      printLastError(session);
-    }
-    if (options.outDirectory && result.value.type() == kDTBinary) {
-      std::string error;
-      if (auto path = writeContainerFile(result.value.container(), *options.outDirectory, error)) {
-        std::fprintf(g_err, "written: %s\n", path->c_str());
-      } else {
-        std::fprintf(g_err, "%s\n", error.c_str());
-        failed = true;
-      }
-    }
-  }
+  for (const std::string &expression : *calculations) evaluate(expression);
   session.shutdown();
   return failed ? 1 : 0;
 }

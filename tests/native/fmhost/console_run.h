@@ -17,4 +17,8 @@ struct ConsoleRun {
 ConsoleRun runConsole(const std::string &plugin, const std::vector<std::string> &args,
                       const std::string &input = "");
 
+// Runs it on a pseudo-terminal: types each line after the prompt shows, then
+// Ctrl-D; `out` is everything the terminal showed.
+ConsoleRun runConsoleAtTerminal(const std::string &plugin, const std::vector<std::string> &lines);
+
 } // namespace fmhost

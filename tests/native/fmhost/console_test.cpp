@@ -88,10 +88,11 @@ TEST(ConsoleOptionsTest, ParsesTheCommandLineAndRejectsNonsense) {
   EXPECT_EQ(options->expressions, (std::vector<std::string>{"1+1", "-2"}));
 
   const std::vector<std::vector<std::string>> bad = {
-      {"1+1"}, {"--plugin", "p.so"}, {"--plugin"}, {"--plugin", "p.so", "--app-type", "x", "1"},
+      {"1+1"}, {"--plugin"}, {"--plugin", "p.so", "--app-type", "x", "1"},
       {"--plugin", "p.so", "--frobnicate", "1"}, {"--plugin", "p.so", "--get", "=1", "1"}};
   for (const auto &args : bad) EXPECT_FALSE(parseConsoleOptions(args, error)) << args.back();
   EXPECT_TRUE(parseConsoleOptions({"--plugin", "p.so", "--info"}, error));
+  EXPECT_TRUE(parseConsoleOptions({"--plugin", "p.so"}, error)); // calculations from standard input
 }
 
 ConsoleRun runFake(const std::vector<std::string> &args, const std::string &input = "") {
@@ -149,10 +150,11 @@ TEST(ConsoleRunTest, CalculationsFromFilesAndStandardInput) {
       {{"0", "-f", path}, "", "0\n2\n" + std::string("a\0\x01" "b\n", 5) + ""},
       {{"--whole", "-"}, "List(\"x\";\n\"y\")\n", "x\ny\n"},
       {{"-f", "-"}, "1\n2\n", "1\n2\n"},
+      {{}, "3\n\n4\n", "3\n4\n"}, // no calculation and no terminal: standard input
   };
   for (const auto &c : cases) {
     const ConsoleRun run = runFake(c.args, c.input);
-    EXPECT_EQ(run.out, c.out) << c.args.back();
+    EXPECT_EQ(run.out, c.out) << c.input;
   }
   // Read a line at a time, a calculation over two lines fails in both halves.
   EXPECT_EQ(runFake({"-f", path}).err,
@@ -161,6 +163,18 @@ TEST(ConsoleRunTest, CalculationsFromFilesAndStandardInput) {
   const ConsoleRun missing = runFake({"-f", "/nonexistent/calculations"});
   EXPECT_EQ(missing.err, "cannot read /nonexistent/calculations\n");
   EXPECT_EQ(missing.status, 1);
+}
+
+// At a terminal: a prompt, Tab completes a registered name, the up arrow
+// brings the last line back, Ctrl-D ends the session cleanly.
+TEST(ConsoleRunTest, ThePromptEditsCompletesAndRemembers) {
+  const ConsoleRun run = runConsoleAtTerminal(FAKE_PLUGIN_PATH, {"FakeEcho(\"a\"; 1+1)", "FakeLastE\t", "\x1b[A"});
+  EXPECT_EQ(run.status, 0) << run.out;
+  size_t at = 0;
+  for (const char *shown : {"a2", "the fake's last error (1)", "the fake's last error (2)"}) {
+    at = run.out.find(shown, at);
+    ASSERT_NE(at, std::string::npos) << shown << " missing from:\n" << run.out;
+  }
 }
 
 TEST(ConsoleRunTest, HelpAndInfoOnOneFunction) {
