@@ -17,6 +17,8 @@ const char *const kConsoleUsage =
     "  --last-error    show the plug-in's last error next to a result of ERROR\n"
     "                  (that is one more call: a later QuilletLastError reports it)\n"
     "  --html          results as HTML\n"
+    "  --html-page FILE  also write every calculation and its result to FILE as a\n"
+    "                  complete HTML page, with a legend of the comparison colours\n"
     "  --out DIR       write container results into DIR\n"
     "  --db FILE       the SQLite file ExecuteSQL runs against\n"
     "  --get Name=Value  the answer of Get(Name)\n"
@@ -66,6 +68,10 @@ std::optional<ConsoleOptions> parseConsoleOptions(const std::vector<std::string>
         return std::nullopt;
       }
       options.applicationType = static_cast<int>(type);
+    } else if (arg == "--html-page") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      options.htmlPage = *v;
     } else if (arg == "--out") {
       auto v = value();
       if (!v) return std::nullopt;

@@ -25,6 +25,7 @@ struct ConsoleOptions {
   bool verbose = false; // the plug-in's own diagnostics go to standard error
   int applicationType = 0;
   std::optional<std::string> outDirectory;
+  std::optional<std::string> htmlPage; // every result on one HTML page, written at the end
   std::optional<std::string> databasePath;
   std::vector<std::pair<std::string, std::string>> getValues; // --get Name=Value
   std::vector<std::string> expressions;

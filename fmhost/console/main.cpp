@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ namespace {
 
 std::FILE *g_out = stdout;
 std::FILE *g_err = stderr;
+std::vector<std::pair<std::string, std::string>> g_page; // for --html-page
 
 constexpr uint32_t kGetStringCapacity = 1024;
 
@@ -100,6 +102,17 @@ std::optional<std::vector<std::string>> allCalculations(const ConsoleOptions &op
   return calculations;
 }
 
+bool writeHtmlPage(const std::string &path) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file << htmlPage(g_page);
+  file.close();
+  if (!file) {
+    std::fprintf(g_err, "cannot write %s\n", path.c_str());
+    return false;
+  }
+  return true;
+}
+
 // Evaluates one calculation and prints its result or its failure; false
 // when it failed.
 bool evaluateAndPrint(PluginSession &session, const ConsoleOptions &options, OutputStyle style,
@@ -107,10 +120,13 @@ bool evaluateAndPrint(PluginSession &session, const ConsoleOptions &options, Out
   const Evaluation result = session.evaluate(expression);
   if (result.error != 0) {
     std::fflush(g_out);
-    printLine(g_err, failureLine(expression, result.error, result.reason));
+    const std::string failure = failureLine(expression, result.error, result.reason);
+    printLine(g_err, failure);
+    if (options.htmlPage) g_page.emplace_back(expression, renderText(Text::fromUtf8(failure), OutputStyle::Html));
     return false;
   }
   printLine(g_out, renderValue(result.value, style));
+  if (options.htmlPage) g_page.emplace_back(expression, renderValue(result.value, OutputStyle::Html));
   if (options.showLastError && result.value.type() == kDTText && result.value.asText().toUtf8() == "ERROR") {
     printLastError(session);
   }
@@ -144,6 +160,7 @@ int runExpressions(PluginSession &session, const ConsoleOptions &options) {
     for (const RegisteredFunction &function : session.functions()) names.push_back(function.name);
     runPrompt(names, g_out, evaluate);
     session.shutdown();
+    if (options.htmlPage && !writeHtmlPage(*options.htmlPage)) failed = true;
     return failed ? 1 : 0;
   }
   // Without a calculation and without a terminal, standard input holds them.
@@ -156,6 +173,7 @@ int runExpressions(PluginSession &session, const ConsoleOptions &options) {
   }
   for (const std::string &expression : *calculations) evaluate(expression);
   session.shutdown();
+  if (options.htmlPage && !writeHtmlPage(*options.htmlPage)) failed = true;
   return failed ? 1 : 0;
 }
 

@@ -29,6 +29,32 @@ TEST(ResultPrinterTest, RendersStyledTextForEachOutput) {
             "<br>\n&amp;c");
 }
 
+TEST(ResultPrinterTest, HtmlKeepsRunsOfSpacesAndTabsVisible) {
+  const std::pair<const char *, const char *> cases[] = {
+      {"a b", "a b"},
+      {"a  b", "a&nbsp;&nbsp;b"},
+      {" a ", "&nbsp;a&nbsp;"},
+      {"a\tb", "a<span style=\"white-space:pre\">\t</span>b"},
+      {"a \r b", "a&nbsp;<br>\n&nbsp;b"},
+  };
+  for (const auto &[text, html] : cases) EXPECT_EQ(renderText(Text::fromUtf8(text), OutputStyle::Html), html) << text;
+}
+
+TEST(ResultPrinterTest, AnHtmlPageShowsEachCalculationItsResultAndTheLegend) {
+  const std::string page = htmlPage({{"1 < 2", "1"}, {"x", renderText(sample(), OutputStyle::Html)}});
+  EXPECT_TRUE(page.starts_with("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">")) << page;
+  EXPECT_TRUE(page.ends_with("</body>\n</html>\n")) << page;
+  EXPECT_NE(page.find("<div class=\"calc\">1 &lt; 2</div>\n<div class=\"result\">1</div>"), std::string::npos);
+  EXPECT_NE(page.find("<div class=\"result\">a<span style=\"color:#FF0010;font-weight:bold;font-style:italic\">"
+                      "&lt;b</span><br>\n&amp;c</div>"),
+            std::string::npos);
+  for (const char *legend : {"<span style=\"color:#00C800\">added</span>",
+                             "<span style=\"color:#C80000;text-decoration:line-through\">deleted</span>",
+                             "<span style=\"color:#0000C8\">modified</span>"}) {
+    EXPECT_NE(page.find(legend), std::string::npos) << legend;
+  }
+}
+
 TEST(ResultPrinterTest, HtmlCarriesEveryFaceAndTheSize) {
   struct Case {
     uint16_t face;
@@ -175,6 +201,18 @@ TEST(ConsoleRunTest, ThePromptEditsCompletesAndRemembers) {
     at = run.out.find(shown, at);
     ASSERT_NE(at, std::string::npos) << shown << " missing from:\n" << run.out;
   }
+}
+
+TEST(ConsoleRunTest, AnHtmlPageIsWrittenWithEveryCalculation) {
+  const std::string path = ::testing::TempDir() + "console_page.html";
+  const ConsoleRun run = runFake({"--html-page", path, "FakeEcho(\"a  b\")", "Nope"});
+  EXPECT_EQ(run.out, "a  b\n"); // standard output stays plain
+  std::stringstream page;
+  page << std::ifstream(path).rdbuf();
+  EXPECT_NE(page.str().find("<div class=\"calc\">FakeEcho(\"a&nbsp;&nbsp;b\")</div>\n<div class=\"result\">a&nbsp;&nbsp;b</div>"),
+            std::string::npos) << page.str();
+  EXPECT_NE(page.str().find("<div class=\"result\">error 102 in Nope: no field or constant named Nope</div>"),
+            std::string::npos) << page.str();
 }
 
 TEST(ConsoleRunTest, HelpAndInfoOnOneFunction) {
