@@ -90,6 +90,9 @@ public:
 private:
   Data nameValue(const std::string &name) {
     const std::string lower = lowerAscii(name);
+    for (auto scope = variables_.rbegin(); scope != variables_.rend(); ++scope) {
+      if (const auto it = scope->find(lower); it != scope->end()) return it->second;
+    }
     if (const auto it = faceConstants().find(lower); it != faceConstants().end())
       return numberData(it->second);
     if (auto field = HostState::instance().field(name)) return field->value;
@@ -103,6 +106,8 @@ private:
     const std::string lower = lowerAscii(node.name);
     const auto count = static_cast<int64_t>(node.children.size());
     if (lower == "get") return get(node);
+    if (lower == "let") return let(node);
+    if (lower == "[") throw CalcError{error::kOperandExpected, "a [ ] list only names the variables of Let"};
     if (lower == "if") {
       checkCount(node.name, count, 2, 3);
       if (evaluate(*node.children[0]).isTrue()) return evaluate(*node.children[1]);
@@ -140,6 +145,31 @@ private:
     return typedAnswer(*answer);
   }
 
+  // Let(name = value; result) or Let([name1 = value1; name2 = value2]; result):
+  // each value sees the variables before it.
+  Data let(const Node &node) {
+    checkCount(node.name, static_cast<int64_t>(node.children.size()), 2, 2);
+    const Node &bindings = *node.children[0];
+    std::vector<const Node *> list;
+    if (bindings.kind == Node::Call && bindings.name == "[") {
+      for (const NodePtr &child : bindings.children) list.push_back(child.get());
+    } else {
+      list.push_back(&bindings);
+    }
+    variables_.emplace_back();
+    struct Pop {
+      std::vector<std::map<std::string, Data>> &scopes;
+      ~Pop() { scopes.pop_back(); }
+    } pop{variables_};
+    for (const Node *binding : list) {
+      if (binding->kind != Node::Binary || binding->name != "=" || binding->children[0]->kind != Node::Name)
+        throw CalcError{error::kOperandExpected, "Let takes name = value"};
+      Data value = evaluate(*binding->children[1]);
+      variables_.back()[lowerAscii(binding->children[0]->name)] = std::move(value);
+    }
+    return evaluate(*node.children[1]);
+  }
+
   // FileMaker hands the plug-in an argument vector, an empty result and the
   // environment, and takes the returned code as the calculation's error.
   Data callExternal(const RegisteredFunction &function, const std::vector<Data> &args) {
@@ -148,7 +178,7 @@ private:
     Data result;
     const FMError code =
         function.callback(function.functionId, handle(&env_), handle(&vector), handle(&result));
-    if (code != 0) throw CalcError{code, function.name + " answered an error"};
+    if (code != 0) throw CalcError{code, function.name + " answered error " + std::to_string(code)};
     return result;
   }
 
@@ -231,20 +261,28 @@ private:
   }
 
   const ExprEnv &env_;
+  std::vector<std::map<std::string, Data>> variables_; // Let's scopes, innermost last
 };
 
 } // namespace
 
-int16_t evaluateCalculation(const ExprEnv &env, std::u16string_view source, Data &result) {
-  if (!env.bound) return error::kNoFileOpen;
+int16_t evaluateCalculation(const ExprEnv &env, std::u16string_view source, Data &result,
+                            std::string *reason) {
+  auto failed = [&](int16_t code, std::string words) {
+    if (reason != nullptr) *reason = std::move(words);
+    return code;
+  };
+  if (!env.bound) return failed(error::kNoFileOpen, "no file is open");
   try {
     const NodePtr tree = parseCalculation(source);
     result = Evaluator(env).evaluate(*tree);
     return error::kNone;
   } catch (const CalcError &failure) {
-    return failure.code;
-  } catch (const std::exception &) {
-    return error::kCalculation;
+    return failed(failure.code, failure.detail);
+  } catch (const std::bad_alloc &) {
+    return failed(error::kCalculation, "out of memory");
+  } catch (const std::exception &fault) {
+    return failed(error::kCalculation, fault.what());
   }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "objects/data_value.h"
@@ -12,6 +13,8 @@
 namespace fmhost {
 
 // Returns FileMaker's error code; `result` receives the value only on success.
-int16_t evaluateCalculation(const ExprEnv &env, std::u16string_view source, Data &result);
+// `reason`, when given, receives the failure in words.
+int16_t evaluateCalculation(const ExprEnv &env, std::u16string_view source, Data &result,
+                            std::string *reason = nullptr);
 
 } // namespace fmhost

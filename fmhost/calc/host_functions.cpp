@@ -60,6 +60,92 @@ Data containerFunction(const std::vector<Data> &args) {
   return out;
 }
 
+// The text of a UTF-8 file, its line ends turned into FileMaker's CR.
+Data readTextFileFunction(const std::vector<Data> &args) {
+  const std::string path = args[0].asText().toUtf8();
+  std::error_code ignored;
+  std::ifstream file(path, std::ios::binary);
+  if (!std::filesystem::is_regular_file(path, ignored) || !file) throw CalcError{error::kFileMissing, "cannot read " + path};
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (file.bad()) throw CalcError{error::kFileMissing, "cannot read " + path};
+  std::u16string units = utf8ToUtf16(bytes);
+  std::u16string out;
+  out.reserve(units.size());
+  for (size_t i = 0; i < units.size(); ++i) {
+    if (units[i] == u'\r' && i + 1 < units.size() && units[i + 1] == u'\n') continue;
+    out += units[i] == u'\n' ? u'\r' : units[i];
+  }
+  return text(Text(std::move(out)));
+}
+
+// Char(code): the characters whose UTF-16 codes are the number's five-digit
+// groups, the lowest group first, as Code writes them.
+Data charFunction(const std::vector<Data> &args) {
+  const std::string digits = args[0].asText().toUtf8();
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
+    throw CalcError{error::kCalculation, "Char takes a whole number"};
+  std::u16string out;
+  for (size_t end = digits.size(); end > 0;) {
+    const size_t start = end >= 5 ? end - 5 : 0;
+    const unsigned long code = std::stoul(digits.substr(start, end - start));
+    if (code > 0xFFFF) throw CalcError{error::kCalculation, "Char: no character has the code " + std::to_string(code)};
+    if (code != 0 || start > 0) out += static_cast<char16_t>(code);
+    end = start;
+  }
+  return text(Text(std::move(out)));
+}
+
+// Code(text): each character's UTF-16 code as a five-digit group, the first
+// character in the lowest digits. Numbers here are exact to 15 digits, so a
+// longer text is refused rather than answered with wrong codes.
+Data codeFunction(const std::vector<Data> &args) {
+  constexpr size_t kExactCharacters = 3;
+  const std::u16string &units = args[0].asText().units();
+  Data out;
+  if (units.empty()) {
+    out.setEmptyNumber();
+    return out;
+  }
+  if (units.size() > kExactCharacters)
+    throw CalcError{error::kCalculation, "Code: more than 3 characters do not fit in one number"};
+  std::string digits;
+  for (auto unit = units.rbegin(); unit != units.rend(); ++unit) {
+    const std::string group = std::to_string(static_cast<unsigned>(*unit));
+    digits += (digits.empty() ? "" : std::string(5 - group.size(), '0')) + group;
+  }
+  out.setFromText(Text::fromUtf8(digits), kDTNumber);
+  return out;
+}
+
+// Substitute(text; search; replacement): every occurrence, case as written.
+Data substituteFunction(const std::vector<Data> &args) {
+  const std::u16string &source = args[0].asText().units();
+  const std::u16string &search = args[1].asText().units();
+  if (search.empty()) return text(args[0].asText());
+  const std::u16string &replacement = args[2].asText().units();
+  std::u16string out;
+  size_t from = 0;
+  for (size_t found; (found = source.find(search, from)) != std::u16string::npos; from = found + search.size()) {
+    out.append(source, from, found - from);
+    out += replacement;
+  }
+  out.append(source, from, std::u16string::npos);
+  return text(Text(std::move(out)));
+}
+
+// List(value; ...): the values that are not empty, one a line.
+Data listFunction(const std::vector<Data> &args) {
+  Text joined;
+  bool first = true;
+  for (const Data &value : args) {
+    if (value.asText().empty()) continue;
+    if (!first) joined.append(Text(u"\r"));
+    joined.append(value.asText());
+    first = false;
+  }
+  return text(std::move(joined));
+}
+
 Data dateFunction(const std::vector<Data> &args) {
   DateTime value;
   value.setDate(wholeNumber(args[2]), wholeNumber(args[0]), wholeNumber(args[1]));
@@ -145,6 +231,11 @@ Data executeSqlFunction(const std::vector<Data> &args) {
 const std::map<std::string, HostFunction, std::less<>> &hostFunctions() {
   static const std::map<std::string, HostFunction, std::less<>> functions = {
       {"container", {1, 1, containerFunction}},
+      {"readtextfile", {1, 1, readTextFileFunction}},
+      {"char", {1, 1, charFunction}},
+      {"code", {1, 1, codeFunction}},
+      {"substitute", {3, 3, substituteFunction}},
+      {"list", {1, -1, listFunction}},
       {"date", {3, 3, dateFunction}},
       {"time", {3, 3, timeFunction}},
       {"timestamp", {2, 2, timestampFunction}},

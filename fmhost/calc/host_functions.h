@@ -1,7 +1,7 @@
 // The built-in functions a FileMaker file offers that plug-in calls and the
-// console need: containers from files, dates and times, a few text and style
-// functions, FieldType and ExecuteSQL. Get() and If() need their arguments
-// unevaluated and live in the evaluator.
+// console need: containers and texts from files, dates and times, a few text
+// and style functions, FieldType and ExecuteSQL. Get(), If() and Let() need
+// their arguments unevaluated and live in the evaluator.
 #pragma once
 
 #include <string_view>

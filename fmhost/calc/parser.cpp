@@ -177,10 +177,30 @@ private:
         take();
         return inner;
       }
+      if (token.spelling == "[") return parseBracketList();
       if (token.spelling == ")") throw CalcError{error::kUnbalancedParenthesis, "unbalanced \")\""};
       throw CalcError{error::kOperandExpected, "operand expected before \"" + token.spelling + "\""};
     }
     throw CalcError{error::kOperandExpected, "operand expected"};
+  }
+
+  // [a; b; ...], the list Let takes its variables in: a call named "[".
+  NodePtr parseBracketList() {
+    auto node = std::make_unique<Node>(Node::Call);
+    node->name.assign(1, '['); // not = "[": GCC 12 warns falsely about that
+    while (true) {
+      node->children.push_back(nested(&Parser::parseOr));
+      if (isOperator(";")) {
+        take();
+        continue;
+      }
+      if (isOperator("]")) {
+        take();
+        return withChildren(std::move(node));
+      }
+      if (peek().kind == Token::End) throw CalcError{error::kUnbalancedParenthesis, "missing \"]\""};
+      throw CalcError{error::kOperatorExpected, "\";\" or \"]\" expected"};
+    }
   }
 
   static NodePtr name(const std::string &spelling) {

@@ -131,7 +131,7 @@ private:
     case u'\u2264': return take(1, "<=");
     case u'\u2265': return take(1, ">=");
     case u'&': case u'+': case u'-': case u'*': case u'/': case u'^':
-    case u'=': case u'<': case u'>': case u'(': case u')': case u';':
+    case u'=': case u'<': case u'>': case u'(': case u')': case u';': case u'[': case u']':
       return take(1, std::string{static_cast<char>(c)});
     default:
       throw CalcError{error::kOperandExpected,

@@ -5,9 +5,27 @@
 namespace fmhost {
 
 const char *const kConsoleUsage =
-    "usage: quillet-console --plugin FILE [--html] [--app-type N] [--out DIR] [--db FILE]\n"
-    "                       [--get Name=Value]... [--verbose] EXPR...\n"
-    "       quillet-console --plugin FILE --info\n";
+    "usage: quillet-console --plugin FILE [options] [EXPR...] [-f FILE]... [--whole FILE]...\n"
+    "       quillet-console --plugin FILE --info [NAME]\n"
+    "       quillet-console --help\n"
+    "Evaluates each calculation through the plug-in and prints its result. Without\n"
+    "one it reads them from standard input: at a terminal a prompt with line editing,\n"
+    "history and Tab completion of function names, ended with Ctrl-D.\n"
+    "  -f FILE         one calculation a line from FILE (- is standard input)\n"
+    "  --whole FILE    the whole of FILE as one calculation (- is standard input)\n"
+    "  --info [NAME]   every registered function with its argument counts, or one\n"
+    "  --last-error    show the plug-in's last error next to a result of ERROR\n"
+    "                  (that is one more call: a later QuilletLastError reports it)\n"
+    "  --html          results as HTML\n"
+    "  --html-page FILE  also write every calculation and its result to FILE as a\n"
+    "                  complete HTML page, with a legend of the comparison colours\n"
+    "  --out DIR       write container results into DIR\n"
+    "  --db FILE       the SQLite file ExecuteSQL runs against\n"
+    "  --get Name=Value  the answer of Get(Name)\n"
+    "  --app-type N    the application type the plug-in is told at start\n"
+    "  --verbose       the plug-in's own output on standard error\n"
+    "Results go to standard output, failures and notes to standard error; the exit\n"
+    "status is 1 when a calculation failed.\n";
 
 std::optional<ConsoleOptions> parseConsoleOptions(const std::vector<std::string> &args,
                                                   std::string &error) {
@@ -25,10 +43,19 @@ std::optional<ConsoleOptions> parseConsoleOptions(const std::vector<std::string>
       auto v = value();
       if (!v) return std::nullopt;
       options.pluginPath = *v;
+    } else if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--last-error") {
+      options.showLastError = true;
+    } else if (arg == "-f" || arg == "--whole") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      options.inputFiles.push_back(InputFile{*v, arg == "--whole"});
     } else if (arg == "--html") {
       options.html = true;
     } else if (arg == "--info") {
       options.info = true;
+      if (i + 1 < args.size() && !args[i + 1].starts_with("-")) options.infoName = args[++i];
     } else if (arg == "--verbose") {
       options.verbose = true;
     } else if (arg == "--app-type") {
@@ -41,6 +68,10 @@ std::optional<ConsoleOptions> parseConsoleOptions(const std::vector<std::string>
         return std::nullopt;
       }
       options.applicationType = static_cast<int>(type);
+    } else if (arg == "--html-page") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      options.htmlPage = *v;
     } else if (arg == "--out") {
       auto v = value();
       if (!v) return std::nullopt;
@@ -68,12 +99,9 @@ std::optional<ConsoleOptions> parseConsoleOptions(const std::vector<std::string>
       options.expressions.push_back(arg);
     }
   }
+  if (options.help) return options;
   if (options.pluginPath.empty()) {
     error = "--plugin is required";
-    return std::nullopt;
-  }
-  if (!options.info && options.expressions.empty()) {
-    error = "nothing to evaluate";
     return std::nullopt;
   }
   return options;

@@ -8,16 +8,28 @@
 
 namespace fmhost {
 
+// A file of calculations: one a line, or the whole file as one. "-" is
+// standard input.
+struct InputFile {
+  std::string path;
+  bool whole = false;
+};
+
 struct ConsoleOptions {
   std::string pluginPath;
+  bool help = false;
   bool html = false;
   bool info = false;
+  std::optional<std::string> infoName; // --info NAME: that function only
+  bool showLastError = false;          // the plug-in's last error next to a result of ERROR
   bool verbose = false; // the plug-in's own diagnostics go to standard error
   int applicationType = 0;
   std::optional<std::string> outDirectory;
+  std::optional<std::string> htmlPage; // every result on one HTML page, written at the end
   std::optional<std::string> databasePath;
   std::vector<std::pair<std::string, std::string>> getValues; // --get Name=Value
   std::vector<std::string> expressions;
+  std::vector<InputFile> inputFiles; // evaluated after the expressions
 };
 
 // None (and a message in `error`) for a command line that makes no sense.

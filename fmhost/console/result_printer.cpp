@@ -15,14 +15,24 @@ std::string hexColor(const Color &color) {
   return buffer;
 }
 
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// A browser folds runs of spaces and drops tabs; here a space stays a plain,
+// breakable space only between two other characters.
 std::string htmlEscaped(const std::string &text) {
   std::string out;
-  for (char c : text) {
-    switch (c) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    switch (const char c = text[i]) {
     case '&': out += "&amp;"; break;
     case '<': out += "&lt;"; break;
     case '>': out += "&gt;"; break;
     case '\r': out += "<br>\n"; break;
+    case '\t': out += "<span style=\"white-space:pre\">\t</span>"; break;
+    case ' ': {
+      const bool between = i > 0 && !isBlank(text[i - 1]) && i + 1 < text.size() && !isBlank(text[i + 1]);
+      out += between ? " " : "&nbsp;";
+      break;
+    }
     default: out += c;
     }
   }
@@ -125,6 +135,22 @@ std::string containerSummary(const Container &container) {
 std::string renderValue(const Data &value, OutputStyle style) {
   if (value.type() == kDTBinary) return containerSummary(value.container());
   return renderText(value.asText(), style);
+}
+
+std::string htmlPage(const std::vector<std::pair<std::string, std::string>> &results) {
+  std::string page =
+      "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>Quillet results</title>\n"
+      "<style>body{font-family:sans-serif} .calc{color:#666;font-family:monospace;margin-top:1em}"
+      " .result{border-left:3px solid #ccc;padding-left:.5em}</style>\n</head>\n<body>\n"
+      "<p class=\"legend\">Comparison colours, unless changed with QuilletStyleAddedText, "
+      "QuilletStyleDeletedText or QuilletStyleModifiedText: "
+      "<span style=\"color:#00C800\">added</span>, "
+      "<span style=\"color:#C80000;text-decoration:line-through\">deleted</span>, "
+      "<span style=\"color:#0000C8\">modified</span>.</p>\n";
+  for (const auto &[calculation, html] : results) {
+    page += "<div class=\"calc\">" + htmlEscaped(calculation) + "</div>\n<div class=\"result\">" + html + "</div>\n";
+  }
+  return page + "</body>\n</html>\n";
 }
 
 std::optional<std::string> writeContainerFile(const Container &container,

@@ -5,6 +5,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "objects/data_value.h"
 
@@ -15,6 +17,10 @@ enum class OutputStyle { Plain, Terminal, Html };
 std::string renderText(const Text &text, OutputStyle style);
 std::string containerSummary(const Container &container);
 std::string renderValue(const Data &value, OutputStyle style);
+
+// A complete page: each calculation above its result (already HTML), and a
+// legend of the comparison colours.
+std::string htmlPage(const std::vector<std::pair<std::string, std::string>> &results);
 
 // Writes the container's main stream to `directory`, named after its file
 // name (or "Untitled"); returns the path written, or none with `error` set.

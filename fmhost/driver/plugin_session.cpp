@@ -95,8 +95,9 @@ Evaluation PluginSession::evaluate(const std::string &expression) {
   const Text source = Text::fromUtf8(expression);
   // FileMaker's own calculation, not a plug-in's library call.
   evaluation.error = guarded<FMError>(error::kCalculation, [&] {
-    return evaluateCalculation(env, source.units(), evaluation.value);
+    return evaluateCalculation(env, source.units(), evaluation.value, &evaluation.reason);
   });
+  if (evaluation.error != 0 && evaluation.reason.empty()) evaluation.reason = "the calculation failed";
   return evaluation;
 }
 

@@ -27,6 +27,7 @@ struct ScriptCall {
 struct Evaluation {
   Data value;
   FMError error = 0;
+  std::string reason; // the failure in words, when error is not 0
 };
 
 struct SessionOptions {

@@ -1,6 +1,7 @@
 // Word templates through the real plug-in: load a .docx, write its content
 // controls, substitute placeholders, save to a file and into a container,
 // reopen and read back; LibreOffice reads what was saved.
+#include "../native/fmhost/console_run.h"
 #include "e2e_support.h"
 
 #include <gtest/gtest.h>
@@ -238,6 +239,20 @@ TEST_F(WordDocuments, ATemplateFilledThroughTheConsoleOpensInLibreOfficeWithEver
   }
   EXPECT_NE(text.find("Date: 14 March 2009\n"), std::string::npos) << text;
   EXPECT_NE(text.find("First\nSecond"), std::string::npos) << text;
+}
+
+// The console's prompt keeps the plug-in loaded between lines, so a document
+// is loaded, filled and saved one step at a time, and Ctrl-D ends cleanly.
+TEST_F(WordDocuments, TheConsolePromptLoadsWritesAndSavesStepByStep) {
+  const std::string tmpl = writeTemplate(2);
+  const std::string out = path("prompt.docx");
+  const fmhost::ConsoleRun run = fmhost::runConsoleAtTerminal(
+      quilletPlugin(), {"QuilletDocLoad(Container(" + quoted(tmpl) + "))", "QuilletDocWriteValue(\"F2\"; \"Typed at the prompt\")",
+                        "QuilletDocSaveFile(" + quoted(out) + ")"});
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.out.find("ERROR"), std::string::npos) << run.out;
+  const std::string document = unzipFile(out)["word/document.xml"];
+  EXPECT_NE(document.find("Typed at the prompt"), std::string::npos) << run.out;
 }
 
 } // namespace

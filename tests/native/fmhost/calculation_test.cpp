@@ -57,6 +57,15 @@ TEST_F(CalculationTest, EvaluatesLiteralsOperatorsAndHostFunctions) {
       {R"("ABC" = "abc" and "a" < "b" and 2 <> 3 and 3 >= 3)", "1"},
       {"1 or 1/0", "1"}, // the right side never runs
       {"/* note */ 1 // to the end\r+ 1", "2"},
+      {"Char(65) & Char(990009800065)", "AAbc"},
+      {R"(Code("Abc"))", "990009800065"},
+      {"Char(Code(\"\u00e9 \u20ac\")) = \"\u00e9 \u20ac\"", "1"},
+      {R"(Length(Char(100000)))", "2"}, // a NUL, then the character 1
+      {R"(Substitute("a.b.c"; "."; "::"))", "a::b::c"},
+      {R"(Substitute("aaa"; "aa"; "b") & Substitute("x"; ""; "y"))", "bax"},
+      {R"(List("a"; ""; 3; GetAsText(4)))", "a\r3\r4"},
+      {"Let(x = 2; x * x)", "4"},
+      {"Let([x = 2; y = x + 1]; Let(x = 10; x + y) & x)", "132"},
   };
   for (const auto &[expression, expected] : cases) EXPECT_EQ(text(expression), expected) << expression;
 }
@@ -79,6 +88,14 @@ TEST_F(CalculationTest, FailuresAnswerFileMakerErrorCodes) {
       {"1 / 0", error::kCalculation},
       {R"(Container("/nonexistent/file.docx"))", error::kFileMissing},
       {R"(FieldType("Quillet"; "No::Field"))", error::kFieldMissing},
+      {"Char(-1)", error::kCalculation},
+      {"Char(70000)", error::kCalculation},
+      {R"(Code("abcd"))", error::kCalculation},
+      {"Let(1; 2)", error::kOperandExpected},
+      {"Let([x = 1; y = 2; 3)", error::kOperatorExpected},
+      {"Let(x = 1; 2) + x", error::kFieldMissing}, // x ends with its Let
+      {"[1; 2]", error::kOperandExpected},
+      {R"(ReadTextFile("/nonexistent/file.txt"))", error::kFileMissing},
   };
   for (const auto &[expression, code] : cases) {
     Data result;
@@ -160,6 +177,15 @@ TEST_F(CalculationTest, ContainerHoldsTheFileAndItsName) {
   EXPECT_EQ(container.at(0)->bytes, (std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'}));
   EXPECT_EQ(container.at(1)->type.toString(), "FNAM");
   EXPECT_EQ(result.asText().toUtf8(), "fmhost_container_test.txt");
+  std::remove(path.c_str());
+}
+
+TEST_F(CalculationTest, ReadTextFileKeepsEveryCharacterAndMakesLineEndsCR) {
+  const std::string path = ::testing::TempDir() + "fmhost_text_file_test.txt";
+  std::ofstream(path, std::ios::binary) << std::string("a\r\nb\nc\0d\xc3\xa9", 10);
+  Data result;
+  ASSERT_EQ(evaluate("ReadTextFile(\"" + path + "\")", result), 0);
+  EXPECT_EQ(result.asText().units(), std::u16string(u"a\rb\rc\0d\u00e9", 8));
   std::remove(path.c_str());
 }
 

@@ -3,8 +3,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "console/calculation_input.h"
 #include "console/console_options.h"
 #include "console/result_printer.h"
+#include "console_run.h"
 #include "objects/file_name_stream.h"
 
 namespace fmhost {
@@ -25,6 +27,32 @@ TEST(ResultPrinterTest, RendersStyledTextForEachOutput) {
   EXPECT_EQ(renderText(sample(), OutputStyle::Html),
             "a<span style=\"color:#FF0010;font-weight:bold;font-style:italic\">&lt;b</span>"
             "<br>\n&amp;c");
+}
+
+TEST(ResultPrinterTest, HtmlKeepsRunsOfSpacesAndTabsVisible) {
+  const std::pair<const char *, const char *> cases[] = {
+      {"a b", "a b"},
+      {"a  b", "a&nbsp;&nbsp;b"},
+      {" a ", "&nbsp;a&nbsp;"},
+      {"a\tb", "a<span style=\"white-space:pre\">\t</span>b"},
+      {"a \r b", "a&nbsp;<br>\n&nbsp;b"},
+  };
+  for (const auto &[text, html] : cases) EXPECT_EQ(renderText(Text::fromUtf8(text), OutputStyle::Html), html) << text;
+}
+
+TEST(ResultPrinterTest, AnHtmlPageShowsEachCalculationItsResultAndTheLegend) {
+  const std::string page = htmlPage({{"1 < 2", "1"}, {"x", renderText(sample(), OutputStyle::Html)}});
+  EXPECT_TRUE(page.starts_with("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">")) << page;
+  EXPECT_TRUE(page.ends_with("</body>\n</html>\n")) << page;
+  EXPECT_NE(page.find("<div class=\"calc\">1 &lt; 2</div>\n<div class=\"result\">1</div>"), std::string::npos);
+  EXPECT_NE(page.find("<div class=\"result\">a<span style=\"color:#FF0010;font-weight:bold;font-style:italic\">"
+                      "&lt;b</span><br>\n&amp;c</div>"),
+            std::string::npos);
+  for (const char *legend : {"<span style=\"color:#00C800\">added</span>",
+                             "<span style=\"color:#C80000;text-decoration:line-through\">deleted</span>",
+                             "<span style=\"color:#0000C8\">modified</span>"}) {
+    EXPECT_NE(page.find(legend), std::string::npos) << legend;
+  }
 }
 
 TEST(ResultPrinterTest, HtmlCarriesEveryFaceAndTheSize) {
@@ -86,10 +114,120 @@ TEST(ConsoleOptionsTest, ParsesTheCommandLineAndRejectsNonsense) {
   EXPECT_EQ(options->expressions, (std::vector<std::string>{"1+1", "-2"}));
 
   const std::vector<std::vector<std::string>> bad = {
-      {"1+1"}, {"--plugin", "p.so"}, {"--plugin"}, {"--plugin", "p.so", "--app-type", "x", "1"},
+      {"1+1"}, {"--plugin"}, {"--plugin", "p.so", "--app-type", "x", "1"},
       {"--plugin", "p.so", "--frobnicate", "1"}, {"--plugin", "p.so", "--get", "=1", "1"}};
   for (const auto &args : bad) EXPECT_FALSE(parseConsoleOptions(args, error)) << args.back();
   EXPECT_TRUE(parseConsoleOptions({"--plugin", "p.so", "--info"}, error));
+  EXPECT_TRUE(parseConsoleOptions({"--plugin", "p.so"}, error)); // calculations from standard input
+}
+
+ConsoleRun runFake(const std::vector<std::string> &args, const std::string &input = "") {
+  return runConsole(FAKE_PLUGIN_PATH, args, input);
+}
+
+// Every failure names the calculation, FileMaker's code and the reason, on
+// standard error, and the calculations after it still run.
+TEST(ConsoleRunTest, FailuresShowTheCalculationTheCodeAndTheReason) {
+  struct Case {
+    const char *calculation;
+    const char *report;
+  };
+  const Case cases[] = {
+      {"FakeEcho(1; 2; 3)", "error 1202 in FakeEcho(1; 2; 3): too many arguments for FakeEcho\n"},
+      {"FakeEcho()", "error 1201 in FakeEcho(): too few arguments for FakeEcho\n"},
+      {"Nope(1)", "error 1208 in Nope(1): no function named Nope\n"},
+      {"FakeFail(7)", "error 7 in FakeFail(7): FakeFail answered error 7\n"},
+      {"\"open", "error 1206 in \"open: text not closed with a quotation mark\n"},
+  };
+  for (const Case &c : cases) {
+    const ConsoleRun run = runFake({c.calculation, "1+1"});
+    EXPECT_EQ(run.err, c.report);
+    EXPECT_EQ(run.out, "2\n") << c.calculation;
+    EXPECT_EQ(run.status, 1) << c.calculation;
+  }
+  // A long calculation with line breaks is shown on one shortened line.
+  const ConsoleRun run = runFake({"Nope(\n\"" + std::string(200, 'x') + "\")"});
+  EXPECT_EQ(run.err, "error 1208 in Nope( \"" + std::string(73, 'x') + "…: no function named Nope\n");
+}
+
+// Only with --last-error does the console ask the plug-in's last-error
+// function, found among the registered ones, and only after ERROR.
+TEST(ConsoleRunTest, LastErrorIsShownNextToErrorOnlyWhenAsked) {
+  const ConsoleRun asked = runFake({"--last-error", "FakeEcho(\"ERROR\")", "FakeEcho(\"fine\")", "FakeLastError"});
+  EXPECT_EQ(asked.out, "ERROR\nfine\nthe fake's last error (2)\n");
+  EXPECT_EQ(asked.err, "FakeLastError: the fake's last error (1)\n");
+  EXPECT_EQ(asked.status, 0);
+
+  const ConsoleRun plain = runFake({"FakeEcho(\"ERROR\")", "FakeLastError"});
+  EXPECT_EQ(plain.out, "ERROR\nthe fake's last error (1)\n");
+  EXPECT_EQ(plain.err, "");
+}
+
+// Calculations from a file, one a line or whole, and from standard input;
+// a result is printed whole, NUL and all.
+TEST(ConsoleRunTest, CalculationsFromFilesAndStandardInput) {
+  const std::string path = ::testing::TempDir() + "console_calculations.txt";
+  std::ofstream(path, std::ios::binary) << "1+1\r\n\n  \nFakeEcho(\"a\" & Char(100000) & \"b\")\nList(\"x\";\n\"y\")";
+  const struct {
+    std::vector<std::string> args;
+    std::string input;
+    std::string out;
+  } cases[] = {
+      {{"0", "-f", path}, "", "0\n2\n" + std::string("a\0\x01" "b\n", 5) + ""},
+      {{"--whole", "-"}, "List(\"x\";\n\"y\")\n", "x\ny\n"},
+      {{"-f", "-"}, "1\n2\n", "1\n2\n"},
+      {{}, "3\n\n4\n", "3\n4\n"}, // no calculation and no terminal: standard input
+  };
+  for (const auto &c : cases) {
+    const ConsoleRun run = runFake(c.args, c.input);
+    EXPECT_EQ(run.out, c.out) << c.input;
+  }
+  // Read a line at a time, a calculation over two lines fails in both halves.
+  EXPECT_EQ(runFake({"-f", path}).err,
+            "error 1203 in List(\"x\";: calculation ends too early\n"
+            "error 1207 in \"y\"): unbalanced \")\"\n");
+  const ConsoleRun missing = runFake({"-f", "/nonexistent/calculations"});
+  EXPECT_EQ(missing.err, "cannot read /nonexistent/calculations\n");
+  EXPECT_EQ(missing.status, 1);
+}
+
+// At a terminal: a prompt, Tab completes a registered name, the up arrow
+// brings the last line back, Ctrl-D ends the session cleanly.
+TEST(ConsoleRunTest, ThePromptEditsCompletesAndRemembers) {
+  const ConsoleRun run = runConsoleAtTerminal(FAKE_PLUGIN_PATH, {"FakeEcho(\"a\"; 1+1)", "FakeLastE\t", "\x1b[A"});
+  EXPECT_EQ(run.status, 0) << run.out;
+  size_t at = 0;
+  for (const char *shown : {"a2", "the fake's last error (1)", "the fake's last error (2)"}) {
+    at = run.out.find(shown, at);
+    ASSERT_NE(at, std::string::npos) << shown << " missing from:\n" << run.out;
+  }
+}
+
+TEST(ConsoleRunTest, AnHtmlPageIsWrittenWithEveryCalculation) {
+  const std::string path = ::testing::TempDir() + "console_page.html";
+  const ConsoleRun run = runFake({"--html-page", path, "FakeEcho(\"a  b\")", "Nope"});
+  EXPECT_EQ(run.out, "a  b\n"); // standard output stays plain
+  std::stringstream page;
+  page << std::ifstream(path).rdbuf();
+  EXPECT_NE(page.str().find("<div class=\"calc\">FakeEcho(\"a&nbsp;&nbsp;b\")</div>\n<div class=\"result\">a&nbsp;&nbsp;b</div>"),
+            std::string::npos) << page.str();
+  EXPECT_NE(page.str().find("<div class=\"result\">error 102 in Nope: no field or constant named Nope</div>"),
+            std::string::npos) << page.str();
+}
+
+TEST(ConsoleRunTest, HelpAndInfoOnOneFunction) {
+  const ConsoleRun help = runFake({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out, kConsoleUsage);
+  EXPECT_EQ(help.err, "");
+
+  const ConsoleRun one = runFake({"--info", "fakeecho"});
+  EXPECT_EQ(one.out, "FakeEcho( text {; suffix } ) 1..2\n");
+  EXPECT_EQ(one.status, 0);
+  const ConsoleRun none = runFake({"--info", "Nope"});
+  EXPECT_EQ(none.out, "");
+  EXPECT_EQ(none.err, "no function named Nope\n");
+  EXPECT_EQ(none.status, 1);
 }
 
 } // namespace

@@ -77,6 +77,14 @@ FMError FM_CALLBACK fail(int16_t, const FMExprEnv *, const FMDataVect *args, FMD
   return static_cast<FMError>(fmCall(FM_FixPt_AsLong, fmCall(FM_Data_GetAsNumber, fmCall(FM_DataVect_At, args, 0))));
 }
 
+// FakeLastError: the fake's account of its last failure, numbered so a test
+// sees each call it makes.
+FMError FM_CALLBACK lastError(int16_t, const FMExprEnv *, const FMDataVect *, FMData *result) {
+  static long calls = 0;
+  setResultText(result, u"the fake's last error (" + number(++calls) + u")");
+  return 0;
+}
+
 struct FunctionEntry {
   int16_t id;
   const char16_t *name;
@@ -91,6 +99,7 @@ const FunctionEntry kFunctions[] = {
     {2, u"FakeMessages", u"FakeMessages", 0, 0, messages},
     {3, u"FakeScript", u"FakeScript( file ; script {; parameter } )", 2, 3, script},
     {4, u"FakeEvaluate", u"FakeEvaluate( expression )", 1, 1, evaluate},
+    {6, u"FakeLastError", u"FakeLastError", 0, 0, lastError},
     {5, u"FakeFail", u"FakeFail( code )", 1, -1, fail},
 };
 

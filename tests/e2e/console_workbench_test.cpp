@@ -1,0 +1,60 @@
+// The calculation console with the real plug-in, as a developer tries it:
+// readable failures, the plug-in's last error on request, long texts from
+// files.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "../native/fmhost/console_run.h"
+#include "e2e_support.h"
+
+namespace fmhost {
+namespace {
+
+using e2e::quilletPlugin;
+
+TEST(ConsoleWorkbench, EachWayACallFailsIsExplained) {
+  const struct {
+    const char *calculation;
+    const char *out;
+    const char *err;
+  } cases[] = {
+      {"QuilletVersion(1)", "", "error 1202 in QuilletVersion(1): too many arguments for QuilletVersion\n"},
+      {"QuilletNope(1)", "", "error 1208 in QuilletNope(1): no function named QuilletNope\n"},
+      // An argument that cannot be converted: FileMaker's error code, not ERROR.
+      {R"(QuilletStyleAddedText("nocolour"; "bold"))", "",
+       "error -1 in QuilletStyleAddedText(\"nocolour\"; \"bold\"): QuilletStyleAddedText answered error -1\n"},
+      // A call that fails inside: ERROR, and the reason beside it when asked.
+      {"QuilletDocListFields", "ERROR\n",
+       "QuilletLastError: You must load a document using the QuilletDocLoad function first\n"},
+  };
+  for (const auto &c : cases) {
+    const ConsoleRun run = runConsole(quilletPlugin(), {"--last-error", c.calculation});
+    EXPECT_EQ(run.out, c.out) << c.calculation;
+    EXPECT_EQ(run.err, c.err) << c.calculation;
+  }
+}
+
+// Far beyond what a shell argument carries, every character arrives.
+TEST(ConsoleWorkbench, AFiveMegabyteTextFromAFileGoesThroughAPatternFunction) {
+  const std::string path = ::testing::TempDir() + "console_workbench_5mb.txt";
+  std::string content;
+  std::string numbers;
+  size_t characters = 0;
+  for (int i = 0; content.size() < 5 * 1024 * 1024; ++i) {
+    const std::string line = "w\xC3\xA9rd " + std::to_string(i) + "\n";
+    content += line;
+    numbers += std::to_string(i) + "\n";
+    characters += line.size() - 1; // é is one character in two bytes
+  }
+  std::ofstream(path, std::ios::binary) << content;
+  const std::string file = "ReadTextFile(\"" + path + "\")";
+  const ConsoleRun run = runConsole(quilletPlugin(), {"Length(" + file + ")",
+                                                      "QuilletPatternMatchAll(" + file + "; \"[0-9]+\")"});
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, std::to_string(characters) + "\n" + numbers);
+  std::remove(path.c_str());
+}
+
+} // namespace
+} // namespace fmhost

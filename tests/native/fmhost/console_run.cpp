@@ -1,0 +1,92 @@
+#include "console_run.h"
+
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+namespace fmhost {
+
+namespace {
+
+std::string quoted(const std::string &arg) {
+  std::string out = "'";
+  for (char c : arg) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+std::string contentOf(const std::string &path) {
+  std::stringstream content;
+  content << std::ifstream(path, std::ios::binary).rdbuf();
+  return content.str();
+}
+
+// Reads what the terminal shows until it holds `count` prompts (or the
+// console ends, or a minute passes).
+bool readUntilPrompts(int terminal, std::string &shown, size_t count) {
+  constexpr const char *kPrompt = "quillet> ";
+  for (int waited = 0; waited < 600;) {
+    size_t prompts = 0;
+    for (size_t at = shown.find(kPrompt); at != std::string::npos; at = shown.find(kPrompt, at + 1)) ++prompts;
+    if (prompts >= count) return true;
+    pollfd ready{terminal, POLLIN, 0};
+    if (::poll(&ready, 1, 100) == 0) {
+      ++waited;
+      continue;
+    }
+    char buffer[4096];
+    const ssize_t got = ::read(terminal, buffer, sizeof buffer);
+    if (got <= 0) return false;
+    shown.append(buffer, static_cast<size_t>(got));
+  }
+  return false;
+}
+
+} // namespace
+
+ConsoleRun runConsoleAtTerminal(const std::string &plugin, const std::vector<std::string> &lines) {
+  ConsoleRun run;
+  int terminal = -1;
+  const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (child < 0) return run;
+  if (child == 0) {
+    ::execl(QUILLET_CONSOLE_PATH, QUILLET_CONSOLE_PATH, "--plugin", plugin.c_str(), static_cast<char *>(nullptr));
+    ::_exit(127);
+  }
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (!readUntilPrompts(terminal, run.out, i + 1)) break;
+    const std::string typed = lines[i] + "\r";
+    if (::write(terminal, typed.data(), typed.size()) < 0) break;
+  }
+  if (readUntilPrompts(terminal, run.out, lines.size() + 1) && ::write(terminal, "\x04", 1) == 1) {
+    readUntilPrompts(terminal, run.out, static_cast<size_t>(-1)); // to the end
+  }
+  ::close(terminal);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+ConsoleRun runConsole(const std::string &plugin, const std::vector<std::string> &args,
+                      const std::string &input) {
+  const std::string base = ::testing::TempDir() + "console_run_" + std::to_string(::getpid());
+  std::ofstream(base + ".in", std::ios::binary) << input;
+  std::string command = quoted(QUILLET_CONSOLE_PATH) + " --plugin " + quoted(plugin);
+  for (const std::string &arg : args) command += " " + quoted(arg);
+  command += " <" + quoted(base + ".in") + " >" + quoted(base + ".out") + " 2>" + quoted(base + ".err");
+  ConsoleRun run;
+  const int status = std::system(command.c_str());
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.out = contentOf(base + ".out");
+  run.err = contentOf(base + ".err");
+  return run;
+}
+
+} // namespace fmhost
