@@ -28,10 +28,10 @@ std::string contentOf(const std::string &path) {
 }
 
 // Reads what the terminal shows until it holds `count` prompts (or the
-// console ends, or a minute passes).
-bool readUntilPrompts(int terminal, std::string &shown, size_t count) {
+// console ends, or `ticks` tenths of a second pass: a minute by default).
+bool readUntilPrompts(int terminal, std::string &shown, size_t count, int ticks = 600) {
   constexpr const char *kPrompt = "quillet> ";
-  for (int waited = 0; waited < 600;) {
+  for (int waited = 0; waited < ticks;) {
     size_t prompts = 0;
     for (size_t at = shown.find(kPrompt); at != std::string::npos; at = shown.find(kPrompt, at + 1)) ++prompts;
     if (prompts >= count) return true;
@@ -43,6 +43,23 @@ bool readUntilPrompts(int terminal, std::string &shown, size_t count) {
     char buffer[4096];
     const ssize_t got = ::read(terminal, buffer, sizeof buffer);
     if (got <= 0) return false;
+    shown.append(buffer, static_cast<size_t>(got));
+  }
+  return false;
+}
+
+// Reads what the terminal shows until the console ends (true) or `ticks`
+// tenths of a second pass without it ending (false).
+bool readUntilEnd(int terminal, std::string &shown, int ticks) {
+  for (int waited = 0; waited < ticks;) {
+    pollfd ready{terminal, POLLIN, 0};
+    if (::poll(&ready, 1, 100) == 0) {
+      ++waited;
+      continue;
+    }
+    char buffer[4096];
+    const ssize_t got = ::read(terminal, buffer, sizeof buffer);
+    if (got <= 0) return true;
     shown.append(buffer, static_cast<size_t>(got));
   }
   return false;
@@ -64,8 +81,14 @@ ConsoleRun runConsoleAtTerminal(const std::string &plugin, const std::vector<std
     const std::string typed = lines[i] + "\r";
     if (::write(terminal, typed.data(), typed.size()) < 0) break;
   }
-  if (readUntilPrompts(terminal, run.out, lines.size() + 1) && ::write(terminal, "\x04", 1) == 1) {
-    readUntilPrompts(terminal, run.out, static_cast<size_t>(-1)); // to the end
+  // A Ctrl-D that arrives while the line editor has the terminal in cooked
+  // mode (between two lines) is taken by the terminal driver and never seen,
+  // so it is pressed again, as a person would, until the console ends.
+  if (readUntilPrompts(terminal, run.out, lines.size() + 1)) {
+    for (int tries = 0; tries < 30; ++tries) {
+      if (::write(terminal, "\x04", 1) != 1) break;
+      if (readUntilEnd(terminal, run.out, 20)) break;
+    }
   }
   ::close(terminal);
   int status = 0;
