@@ -27,14 +27,14 @@ std::string contentOf(const std::string &path) {
   return content.str();
 }
 
-// Reads what the terminal shows until it holds `count` prompts (or the
-// console ends, or `ticks` tenths of a second pass: a minute by default).
-bool readUntilPrompts(int terminal, std::string &shown, size_t count, int ticks = 600) {
-  constexpr const char *kPrompt = "quillet> ";
+enum class Reading { Done, Ended, TimedOut };
+
+// Reads what the terminal shows until `done(shown)` holds, the console ends,
+// or `ticks` tenths of a second pass without new output.
+template <typename Done>
+Reading readTerminal(int terminal, std::string &shown, int ticks, Done done) {
   for (int waited = 0; waited < ticks;) {
-    size_t prompts = 0;
-    for (size_t at = shown.find(kPrompt); at != std::string::npos; at = shown.find(kPrompt, at + 1)) ++prompts;
-    if (prompts >= count) return true;
+    if (done(shown)) return Reading::Done;
     pollfd ready{terminal, POLLIN, 0};
     if (::poll(&ready, 1, 100) == 0) {
       ++waited;
@@ -42,27 +42,25 @@ bool readUntilPrompts(int terminal, std::string &shown, size_t count, int ticks 
     }
     char buffer[4096];
     const ssize_t got = ::read(terminal, buffer, sizeof buffer);
-    if (got <= 0) return false;
+    if (got <= 0) return Reading::Ended;
     shown.append(buffer, static_cast<size_t>(got));
   }
-  return false;
+  return Reading::TimedOut;
 }
 
-// Reads what the terminal shows until the console ends (true) or `ticks`
-// tenths of a second pass without it ending (false).
+// Until the terminal holds `count` prompts (a minute at most).
+bool readUntilPrompts(int terminal, std::string &shown, size_t count) {
+  constexpr const char *kPrompt = "quillet> ";
+  return readTerminal(terminal, shown, 600, [&](const std::string &text) {
+           size_t prompts = 0;
+           for (size_t at = text.find(kPrompt); at != std::string::npos; at = text.find(kPrompt, at + 1)) ++prompts;
+           return prompts >= count;
+         }) == Reading::Done;
+}
+
+// Until the console ends (true) or `ticks` tenths of a second pass.
 bool readUntilEnd(int terminal, std::string &shown, int ticks) {
-  for (int waited = 0; waited < ticks;) {
-    pollfd ready{terminal, POLLIN, 0};
-    if (::poll(&ready, 1, 100) == 0) {
-      ++waited;
-      continue;
-    }
-    char buffer[4096];
-    const ssize_t got = ::read(terminal, buffer, sizeof buffer);
-    if (got <= 0) return true;
-    shown.append(buffer, static_cast<size_t>(got));
-  }
-  return false;
+  return readTerminal(terminal, shown, ticks, [](const std::string &) { return false; }) == Reading::Ended;
 }
 
 } // namespace

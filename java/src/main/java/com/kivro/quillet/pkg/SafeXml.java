@@ -31,16 +31,27 @@ public final class SafeXml {
     private SafeXml() {
     }
 
+    /** Sets a parser factory's feature; both factory kinds have this shape. */
+    @FunctionalInterface
+    private interface FeatureSetter {
+        void set(String feature, boolean value) throws ParserConfigurationException, SAXException;
+    }
+
+    /** Secure processing on; external entities and external DTDs never loaded. */
+    private static void refuseExternals(FeatureSetter factory) throws ParserConfigurationException, SAXException {
+        factory.set(XMLConstants.FEATURE_SECURE_PROCESSING, true);
+        factory.set("http://xml.org/sax/features/external-general-entities", false);
+        factory.set("http://xml.org/sax/features/external-parameter-entities", false);
+        factory.set("http://apache.org/xml/features/nonvalidating/load-external-dtd", false);
+    }
+
     public static DocumentBuilder newBuilder(boolean namespaceAware) {
         DocumentBuilderFactory factory = DocumentBuilderFactory.newInstance();
         factory.setNamespaceAware(namespaceAware);
         factory.setValidating(false);
         factory.setXIncludeAware(false);
         try {
-            factory.setFeature(XMLConstants.FEATURE_SECURE_PROCESSING, true);
-            factory.setFeature("http://xml.org/sax/features/external-general-entities", false);
-            factory.setFeature("http://xml.org/sax/features/external-parameter-entities", false);
-            factory.setFeature("http://apache.org/xml/features/nonvalidating/load-external-dtd", false);
+            refuseExternals(factory::setFeature);
             factory.setAttribute(XMLConstants.ACCESS_EXTERNAL_DTD, "");
             factory.setAttribute(XMLConstants.ACCESS_EXTERNAL_SCHEMA, "");
             DocumentBuilder builder = factory.newDocumentBuilder();
@@ -48,7 +59,7 @@ public final class SafeXml {
             builder.setEntityResolver((publicId, systemId) -> new InputSource(new java.io.StringReader("")));
             builder.setErrorHandler(null);
             return builder;
-        } catch (ParserConfigurationException e) {
+        } catch (ParserConfigurationException | SAXException e) {
             throw new IllegalStateException("The XML parser cannot be configured safely: " + e.getMessage(), e);
         }
     }
@@ -71,10 +82,7 @@ public final class SafeXml {
         factory.setValidating(false);
         factory.setXIncludeAware(false);
         try {
-            factory.setFeature(XMLConstants.FEATURE_SECURE_PROCESSING, true);
-            factory.setFeature("http://xml.org/sax/features/external-general-entities", false);
-            factory.setFeature("http://xml.org/sax/features/external-parameter-entities", false);
-            factory.setFeature("http://apache.org/xml/features/nonvalidating/load-external-dtd", false);
+            refuseExternals(factory::setFeature);
             SAXParser parser = factory.newSAXParser();
             parser.setProperty(XMLConstants.ACCESS_EXTERNAL_DTD, "");
             parser.setProperty(XMLConstants.ACCESS_EXTERNAL_SCHEMA, "");
