@@ -112,7 +112,12 @@ public class Quillet extends RegisterablePlugin {
     @FMFunction(prototype = "name")
     public FMType QuilletDocReadValue(String name) throws Exception {
         requireName(name);
-        return FMType.bestTypeForJavaObject(openDocument().readValue(name));
+        Object value = openDocument().readValue(name);
+        // Multi-line fields hold line feeds; FileMaker's paragraphs are carriage returns.
+        if (value instanceof String text) {
+            value = PluginUtils.convertLineBreaksToFileMaker(text);
+        }
+        return FMType.bestTypeForJavaObject(value);
     }
 
     @FMFunction(prototype = "name ; value")

@@ -124,6 +124,18 @@ class QuilletOpenDocumentTest {
         }
     }
 
+    @Test
+    void aMultiLineValueReachesFileMakerWithItsParagraphBreaks() throws Exception {
+        Quillet quillet = new Quillet();
+        open(quillet, new FakeDocumentBase() {
+            @Override
+            public Object readValue(String fieldName) {
+                return "first\nsecond\r\nthird\rfourth";
+            }
+        });
+        assertEquals("first\rsecond\rthird\rfourth", quillet.QuilletDocReadValue("address").getAsString());
+    }
+
     /** A document that records the flattening it is saved with. */
     private static final class FlatteningDocument extends FakeDocumentBase implements FlattenOnSave {
         boolean flatten;
