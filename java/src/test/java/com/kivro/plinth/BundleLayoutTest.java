@@ -4,20 +4,18 @@ import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
+import com.kivro.testing.LogCapture;
 import java.io.File;
 import java.io.FileOutputStream;
 import java.io.IOException;
 import java.nio.file.Files;
 import java.nio.file.Path;
-import java.util.ArrayList;
 import java.util.List;
 import java.util.jar.Attributes;
 import java.util.jar.JarOutputStream;
 import java.util.jar.Manifest;
-import java.util.logging.Handler;
 import java.util.logging.Level;
 import java.util.logging.LogRecord;
-import java.util.logging.Logger;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.io.TempDir;
 
@@ -84,42 +82,26 @@ class BundleLayoutTest {
 
     @Test
     void aMissingPluginFileReachesTheHostUnloggedWhileAnUnknownFormatIsLogged() throws IOException {
-        List<String> severe = new ArrayList<>();
-        Handler recorder = new Handler() {
-            @Override
-            public void publish(LogRecord record) {
-                if (record.getLevel() == Level.SEVERE) {
-                    severe.add(record.getMessage());
-                }
-            }
-
-            @Override
-            public void flush() {
-            }
-
-            @Override
-            public void close() {
-            }
-        };
-        Logger framework = Logger.getLogger("com.kivro.plinth");
-        framework.addHandler(recorder);
         String logPath = folder.resolve("plugin.log").toString();
-        try {
+        try (LogCapture log = new LogCapture("com.kivro.plinth")) {
             File missing = folder.resolve("missing.fmx").toFile();
             IllegalArgumentException absent = assertThrows(IllegalArgumentException.class,
                     () -> PluginBridge.sharedInstance(missing.getPath(), "1.66", (short) 1, logPath));
             assertEquals("bundle path does not exist: " + missing.getAbsolutePath(), absent.getMessage());
-            assertTrue(severe.stream().noneMatch(text -> text.contains("bundle path") || text.contains("failed")),
-                    severe::toString);
+            assertTrue(severe(log).stream().noneMatch(text -> text.contains("bundle path") || text.contains("failed")),
+                    log.lines()::toString);
 
             File library = Files.createFile(folder.resolve("plugin.dll")).toFile();
             assertThrows(IllegalArgumentException.class,
                     () -> PluginBridge.sharedInstance(library.getPath(), "1.66", (short) 1, logPath));
-            assertTrue(severe.stream().anyMatch(text -> text.startsWith("Unknown bundlePath format")), severe::toString);
-            assertTrue(severe.contains("PluginBridge initialization failed"), severe::toString);
+            assertTrue(log.hasStart(Level.SEVERE, "Unknown bundlePath format"), log.lines()::toString);
+            assertTrue(log.has(Level.SEVERE, "PluginBridge initialization failed"), log.lines()::toString);
         } finally {
-            framework.removeHandler(recorder);
             PluginBridge.clearSharedInstance();
         }
+    }
+
+    private static List<String> severe(LogCapture log) {
+        return log.records().stream().filter(r -> r.getLevel() == Level.SEVERE).map(LogRecord::getMessage).toList();
     }
 }

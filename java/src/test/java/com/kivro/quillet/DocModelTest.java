@@ -11,8 +11,8 @@ import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import com.kivro.plinth.FeedbackException;
-import com.kivro.quillet.word.LogCapture;
 import com.kivro.quillet.word.WordFixture;
+import com.kivro.testing.LogCapture;
 import java.io.Reader;
 import java.math.BigDecimal;
 import java.nio.charset.StandardCharsets;
@@ -106,7 +106,7 @@ class DocModelTest {
             // No mapping for ns0: the text of the first run, then the alias for the run without text.
             assertEquals("shownAlias", doc.readValue("T"));
             assertEquals("kept", doc.readValue("Gone"));
-            assertTrue(log.has(Level.SEVERE, "Unable to resolve dataBindingElement dataBinding[xpath=/ns0:invoice[1]"),
+            assertTrue(log.hasStart(Level.SEVERE, "Unable to resolve dataBindingElement dataBinding[xpath=/ns0:invoice[1]"),
                     log.lines().toString());
             for (String tag : new String[] {"T", "Gone"}) {
                 FeedbackException e = assertThrows(FeedbackException.class, () -> doc.writeValue(tag, "x"));
@@ -260,7 +260,7 @@ class DocModelTest {
                 .part("customXml/itemProps2.xml", "not xml");
         try (LogCapture log = new LogCapture("com.kivro.quillet.word");
                 DocModel doc = open(brokenHeader.build(), TEMPLATE)) {
-            assertTrue(log.has(Level.SEVERE, "Couldn't parse one section of the word file: word/header1.xml"),
+            assertTrue(log.hasStart(Level.SEVERE, "Couldn't parse one section of the word file: word/header1.xml"),
                     log.lines().toString());
             assertTrue(log.lines().stream().anyMatch(l -> l.startsWith("SEVERE Could not unmarshal ")
                     && l.endsWith("itemProps2.xml")), log.lines().toString());

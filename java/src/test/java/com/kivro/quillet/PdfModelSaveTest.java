@@ -8,51 +8,32 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 import com.kivro.plinth.FeedbackException;
 import com.kivro.quillet.pdf.PdfFixtures;
 import com.kivro.quillet.pdf.PdfReaders;
+import com.kivro.testing.LogCapture;
 import com.lowagie.text.pdf.PdfWriter;
 import java.io.ByteArrayOutputStream;
 import java.io.IOException;
 import java.io.OutputStream;
 import java.math.BigDecimal;
 import java.nio.file.Path;
-import java.util.ArrayList;
-import java.util.List;
 import java.util.Map;
 import java.util.Properties;
-import java.util.logging.Handler;
 import java.util.logging.Level;
-import java.util.logging.LogRecord;
-import java.util.logging.Logger;
 import org.junit.jupiter.api.AfterEach;
 import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
 
 /** Writing fields and saving forms, proved by poppler and qpdf reading what was saved. */
 class PdfModelSaveTest {
-    private final Logger logger = Logger.getLogger("com.kivro.quillet.pdf.PdfFormFiller");
-    private final List<LogRecord> records = new ArrayList<>();
-    private final Handler recorder = new Handler() {
-        @Override
-        public void publish(LogRecord record) {
-            records.add(record);
-        }
-
-        @Override
-        public void flush() {
-        }
-
-        @Override
-        public void close() {
-        }
-    };
+    private LogCapture log;
 
     @BeforeEach
     void listen() {
-        logger.addHandler(recorder);
+        log = new LogCapture("com.kivro.quillet.pdf.PdfFormFiller");
     }
 
     @AfterEach
     void stopListening() {
-        logger.removeHandler(recorder);
+        log.close();
     }
 
     private static Path save(PdfModel model, boolean flatten) throws Exception {
@@ -155,9 +136,9 @@ class PdfModelSaveTest {
             Path saved = save(model, false);
             PdfReaders.assertValid(saved);
             assertEquals("u:after", PdfReaders.fieldValues(saved).get("name"));
-            assertTrue(records.stream().anyMatch(r -> r.getLevel() == Level.WARNING && r.getMessage().equals(
-                    "Could not set the field 'approval' to 'forged' because the field does not exist in the form")),
-                    records.toString());
+            assertTrue(log.has(Level.WARNING,
+                    "Could not set the field 'approval' to 'forged' because the field does not exist in the form"),
+                    log.lines().toString());
         }
     }
 
@@ -177,8 +158,7 @@ class PdfModelSaveTest {
         try (PdfModel model = load(PdfFixtures.form().build())) {
             model.writeValue("name", "x");
             assertThrows(IOException.class, () -> model.writeToOutput(failing));
-            assertTrue(records.stream().anyMatch(r -> r.getLevel() == Level.SEVERE
-                    && r.getMessage().equals("Could not close stamper")), records.toString());
+            assertTrue(log.has(Level.SEVERE, "Could not close stamper"), log.lines().toString());
         }
     }
 

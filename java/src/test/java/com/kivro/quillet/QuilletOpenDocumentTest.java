@@ -7,16 +7,12 @@ import com.kivro.plinth.FeedbackException;
 import com.kivro.plinth.types.FMBinaryInterface;
 import com.kivro.plinth.types.FMData;
 import com.kivro.plinth.types.InputStreamInfo;
+import com.kivro.testing.LogCapture;
 import java.io.IOException;
 import java.io.OutputStream;
 import java.io.Reader;
 import java.lang.reflect.Field;
-import java.util.ArrayList;
 import java.util.List;
-import java.util.logging.Handler;
-import java.util.logging.Level;
-import java.util.logging.LogRecord;
-import java.util.logging.Logger;
 import org.junit.jupiter.api.AfterEach;
 import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
@@ -26,31 +22,16 @@ import org.junit.jupiter.api.Test;
  * closes it once, and a document that fails to close is logged, not thrown.
  */
 class QuilletOpenDocumentTest {
-    private final Logger logger = Logger.getLogger(Quillet.class.getName());
-    private final List<LogRecord> records = new ArrayList<>();
-    private final Handler recorder = new Handler() {
-        @Override
-        public void publish(LogRecord record) {
-            records.add(record);
-        }
-
-        @Override
-        public void flush() {
-        }
-
-        @Override
-        public void close() {
-        }
-    };
+    private LogCapture log;
 
     @BeforeEach
     void listen() {
-        logger.addHandler(recorder);
+        log = new LogCapture(Quillet.class.getName());
     }
 
     @AfterEach
     void stopListening() {
-        logger.removeHandler(recorder);
+        log.close();
     }
 
     @Test
@@ -85,7 +66,7 @@ class QuilletOpenDocumentTest {
         quillet.shutdown();
         quillet.shutdown();
         assertEquals(1, document.closes, "a closed document is not closed again");
-        assertEquals(List.of(), records);
+        assertEquals(List.of(), log.lines());
     }
 
     @Test
@@ -94,9 +75,7 @@ class QuilletOpenDocumentTest {
         FakeDocument document = new FakeDocument(true);
         open(quillet, document);
         quillet.shutdown();
-        assertEquals(1, records.size());
-        assertEquals(Level.SEVERE, records.get(0).getLevel());
-        assertEquals("Could not close report.docx", records.get(0).getMessage());
+        assertEquals(List.of("SEVERE Could not close report.docx"), log.lines());
         quillet.shutdown();
         assertEquals(1, document.closes);
     }

@@ -7,17 +7,14 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 import com.kivro.plinth.FeedbackException;
 import com.kivro.plinth.types.InputStreamInfo;
 import com.kivro.quillet.extract.ReadOnlyText;
-import java.io.ByteArrayInputStream;
+import com.kivro.testing.LogCapture;
 import java.io.File;
 import java.nio.charset.Charset;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
-import java.util.ArrayList;
 import java.util.List;
-import java.util.logging.Handler;
 import java.util.logging.LogRecord;
-import java.util.logging.Logger;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.io.TempDir;
 
@@ -121,28 +118,11 @@ class TextExtractionTest {
 
     @Test
     void onlyInternalFailuresFallBackToPlainText() throws Exception {
-        List<String> warnings = new ArrayList<>();
-        Handler handler = new Handler() {
-            @Override
-            public void publish(LogRecord record) {
-                warnings.add(record.getMessage());
-            }
-
-            @Override
-            public void flush() {
-            }
-
-            @Override
-            public void close() {
-            }
-        };
-        Logger logger = Logger.getLogger(Extraction.class.getName());
-        logger.addHandler(handler);
-        try {
+        try (LogCapture log = new LogCapture(Extraction.class.getName())) {
             assertEquals("not <xml", text("broken.xml", utf8("not <xml"), null, false));
             assertEquals("slides?", text("broken.pptx", utf8("slides?"), null, false));
             assertEquals(List.of("Unable to generate XML model for broken.xml, falling back to plain-text model",
-                    "Unable to generate XML model for broken.pptx, falling back to plain-text model"), warnings);
+                    "Unable to generate XML model for broken.pptx, falling back to plain-text model"), warnings(log));
             Object[][] failing = {
                 {"x.pages", utf8("no zip"), "Unable to locate index.xml.gz in pages document"},
                 {"x.key", DocumentFixtures.zip(java.util.Map.of("a", "b")), "Unable to locate index.apxl in Keynote document"},
@@ -155,10 +135,13 @@ class TextExtractionTest {
                         () -> text((String) c[0], (byte[]) c[1], null, false), (String) c[0]);
                 assertEquals(c[2], e.getMessage());
             }
-            assertEquals(2, warnings.size(), "user messages do not fall back");
-        } finally {
-            logger.removeHandler(handler);
+            assertEquals(2, warnings(log).size(), "user messages do not fall back");
         }
+    }
+
+    private static List<String> warnings(LogCapture log) {
+        return log.records().stream().filter(r -> r.getLevel() == java.util.logging.Level.WARNING)
+                .map(java.util.logging.LogRecord::getMessage).toList();
     }
 
     private static byte[] concat(byte[] a, byte[] b) {

@@ -2,6 +2,7 @@ package com.kivro.quillet.word;
 
 import static org.junit.jupiter.api.Assertions.assertEquals;
 
+import com.kivro.testing.LogCapture;
 import java.math.BigDecimal;
 import java.time.LocalDate;
 import java.time.LocalDateTime;

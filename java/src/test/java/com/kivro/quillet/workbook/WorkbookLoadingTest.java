@@ -11,6 +11,7 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 import com.kivro.plinth.FeedbackException;
 import com.kivro.quillet.UnreadableDocumentException;
 import com.kivro.quillet.WorkbookModel;
+import com.kivro.testing.LogCapture;
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
@@ -54,14 +55,14 @@ class WorkbookLoadingTest {
     @Test
     void eachWorkbookOwnsAWorkingFolderUntilItIsClosed() throws Exception {
         Set<String> before = workingFolders();
-        try (WorkbookTesting.LogRecorder log = new WorkbookTesting.LogRecorder()) {
+        try (LogCapture log = WorkbookTesting.captureLog()) {
             WorkbookModel one = open(WorkbookFixtures.standard(), "old.xls");
             WorkbookModel two = open(WorkbookFixtures.standard());
             Set<String> during = workingFolders();
             during.removeAll(before);
             assertEquals(2, during.size(), during.toString());
-            assertTrue(log.messages().stream().anyMatch(m -> m.startsWith("INFO Reading document XML from ")
-                    && m.endsWith("xl/workbook.xml")), log.messages().toString());
+            assertTrue(log.lines().stream().anyMatch(m -> m.startsWith("INFO Reading document XML from ")
+                    && m.endsWith("xl/workbook.xml")), log.lines().toString());
             two.close();
             assertEquals("Shared", one.readValue("A1")); // closing one leaves the other's files alone
             assertEquals("old.xls", one.getFilename());
@@ -182,9 +183,9 @@ class WorkbookLoadingTest {
         java.util.Properties options = new java.util.Properties();
         options.setProperty("password", "hunter2");
         options.setProperty("mode", "fast");
-        try (WorkbookTesting.LogRecorder log = new WorkbookTesting.LogRecorder()) {
+        try (LogCapture log = WorkbookTesting.captureLog()) {
             new WorkbookModel(options).close();
-            assertTrue(log.has(Level.FINE, "Properties: {mode=fast, password=***}"), log.messages().toString());
+            assertTrue(log.has(Level.FINE, "Properties: {mode=fast, password=***}"), log.lines().toString());
         }
     }
 }

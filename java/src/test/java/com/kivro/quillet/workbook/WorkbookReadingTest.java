@@ -8,6 +8,7 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import com.kivro.plinth.FeedbackException;
 import com.kivro.quillet.WorkbookModel;
+import com.kivro.testing.LogCapture;
 import java.math.BigDecimal;
 import java.time.LocalDate;
 import java.time.LocalDateTime;
@@ -80,14 +81,14 @@ class WorkbookReadingTest {
 
     @Test
     void formatsWithoutAReadingAreLogged() throws Exception {
-        try (WorkbookTesting.LogRecorder log = new WorkbookTesting.LogRecorder();
+        try (LogCapture log = WorkbookTesting.captureLog();
                 WorkbookModel book = open(WorkbookFixtures.standard())) {
             book.readValue("F3");
             book.readValue("H3");
             book.readValue("B2");
-            assertTrue(log.has(Level.INFO, "Unable to format #,##0.00 as number (not implemented)"), log.messages()
+            assertTrue(log.has(Level.INFO, "Unable to format #,##0.00 as number (not implemented)"), log.lines()
                     .toString());
-            assertTrue(log.has(Level.WARNING, "Unknown numFmtId 200"), log.messages().toString());
+            assertTrue(log.has(Level.WARNING, "Unknown numFmtId 200"), log.lines().toString());
             assertTrue(log.has(Level.INFO, "Unable to format \"$\"#,##0.00_);(\"$\"#,##0.00) as number (not implemented)"));
         }
     }
@@ -102,11 +103,11 @@ class WorkbookReadingTest {
                         + WorkbookFixtures.c("D1", 1, "1E999999999") + WorkbookFixtures.c("E1", 4, "abc")
                         + "<c r=\"F1\" t=\"s\"><v>7</v></c><c r=\"G1\" t=\"e\"><v>#DIV/0!</v></c></row>"))
                 .part("xl/styles.xml", "styles", styles).build();
-        try (WorkbookTesting.LogRecorder log = new WorkbookTesting.LogRecorder(); WorkbookModel book = open(bytes)) {
+        try (LogCapture log = WorkbookTesting.captureLog(); WorkbookModel book = open(bytes)) {
             assertEquals("1", book.readValue("A1")); // cell format 0 now has the oversized id
-            assertTrue(log.has(Level.WARNING, "Invalid style id: 4294967296"), log.messages().toString());
+            assertTrue(log.has(Level.WARNING, "Invalid style id: 4294967296"), log.lines().toString());
             assertEquals("2", book.readValue("B1"));
-            assertTrue(log.has(Level.WARNING, "Invalid style id: 99"), log.messages().toString());
+            assertTrue(log.has(Level.WARNING, "Invalid style id: 99"), log.lines().toString());
             assertEquals("#DIV/0!", book.readValue("G1"));
             assertEquals("The value 1E999999999 of cell D1 cannot be read as a number",
                     assertThrows(FeedbackException.class, () -> book.readValue("D1")).getMessage());

@@ -2,17 +2,12 @@ package com.kivro.quillet.workbook;
 
 import com.kivro.plinth.types.InputStreamInfo;
 import com.kivro.quillet.WorkbookModel;
+import com.kivro.testing.LogCapture;
 import java.io.ByteArrayInputStream;
 import java.io.ByteArrayOutputStream;
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
-import java.util.ArrayList;
-import java.util.List;
 import java.util.Properties;
-import java.util.logging.Handler;
-import java.util.logging.Level;
-import java.util.logging.LogRecord;
-import java.util.logging.Logger;
 import java.util.zip.ZipEntry;
 import java.util.zip.ZipInputStream;
 
@@ -51,45 +46,7 @@ final class WorkbookTesting {
     }
 
     /** Records what the workbook classes log, at every level, while open. */
-    static final class LogRecorder extends Handler implements AutoCloseable {
-        private final List<LogRecord> records = new ArrayList<>();
-        private final List<Logger> loggers = new ArrayList<>();
-
-        LogRecorder() {
-            for (String name : new String[] {"com.kivro.quillet.workbook", "com.kivro.quillet.WorkbookModel"}) {
-                Logger logger = Logger.getLogger(name);
-                logger.setLevel(Level.ALL);
-                logger.addHandler(this);
-                loggers.add(logger);
-            }
-            setLevel(Level.ALL);
-        }
-
-        @Override
-        public synchronized void publish(LogRecord record) {
-            records.add(record);
-        }
-
-        synchronized boolean has(Level level, String message) {
-            return records.stream().anyMatch(r -> r.getLevel().equals(level) && r.getMessage().equals(message));
-        }
-
-        synchronized List<String> messages() {
-            List<String> all = new ArrayList<>();
-            records.forEach(r -> all.add(r.getLevel() + " " + r.getMessage()));
-            return all;
-        }
-
-        @Override
-        public void flush() {
-        }
-
-        @Override
-        public void close() {
-            for (Logger logger : loggers) {
-                logger.removeHandler(this);
-                logger.setLevel(null);
-            }
-        }
+    static LogCapture captureLog() {
+        return new LogCapture("com.kivro.quillet.workbook", "com.kivro.quillet.WorkbookModel");
     }
 }

@@ -11,6 +11,7 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import com.kivro.plinth.FeedbackException;
 import com.kivro.quillet.WorkbookModel;
+import com.kivro.testing.LogCapture;
 import java.io.BufferedReader;
 import java.math.BigDecimal;
 import java.time.LocalDateTime;
@@ -50,14 +51,14 @@ class WorkbookWritingTest {
 
     @Test
     void aNumberOnAnEmptySheetCreatesRowCellAndANumberFormat() throws Exception {
-        try (WorkbookTesting.LogRecorder log = new WorkbookTesting.LogRecorder();
+        try (LogCapture log = WorkbookTesting.captureLog();
                 WorkbookModel book = open(WorkbookFixtures.standard())) {
             book.writeValue("Summary!C4", new BigDecimal("3.5"));
             book.writeValue("Summary!A4", 1L);
             book.writeValue("Summary!B2", 2.25);
             assertEquals(0, new BigDecimal("3.5").compareTo((BigDecimal) book.readValue("Summary!C4")));
-            assertTrue(log.has(Level.INFO, "Inserting row <row r=\"4\"/> at 4"), log.messages().toString());
-            assertTrue(log.has(Level.FINE, "Adding cell <c r=\"C4\"/> at Summary!C4"), log.messages().toString());
+            assertTrue(log.has(Level.INFO, "Inserting row <row r=\"4\"/> at 4"), log.lines().toString());
+            assertTrue(log.has(Level.FINE, "Adding cell <c r=\"C4\"/> at Summary!C4"), log.lines().toString());
             byte[] saved = save(book);
             String sheet = part(saved, "xl/worksheets/sheet2.xml");
             // Rows and cells in order, whatever order they were written in.
@@ -152,7 +153,7 @@ class WorkbookWritingTest {
 
     @Test
     void overwritingAFormulaRemovesItAndSavingDropsTheCalculationChain() throws Exception {
-        try (WorkbookTesting.LogRecorder log = new WorkbookTesting.LogRecorder();
+        try (LogCapture log = WorkbookTesting.captureLog();
                 WorkbookModel book = open(WorkbookFixtures.standard())) {
             byte[] unchanged = save(book);
             assertTrue(part(unchanged, "xl/calcChain.xml") != null);
@@ -164,7 +165,7 @@ class WorkbookWritingTest {
             String sheet = part(saved, "xl/worksheets/sheet1.xml");
             assertEquals("<c r=\"C3\" s=\"14\"><v>8</v>", cell(sheet, "C3"));
             assertTrue(sheet.contains("<c r=\"B3\" t=\"str\"><f>A1&amp;\"x\"</f></c>"), sheet); // cached value gone
-            assertTrue(log.has(Level.FINE, "Nuking value for formula cell B3"), log.messages().toString());
+            assertTrue(log.has(Level.FINE, "Nuking value for formula cell B3"), log.lines().toString());
             // Spreadsheet programs are asked to compute the formulas that lost their values.
             assertTrue(part(saved, "xl/workbook.xml").contains("</sheets><calcPr fullCalcOnLoad=\"1\"/>"));
             // A later save without changes still has no chain.
