@@ -5,11 +5,14 @@
 #include "app/host_state.h"
 #include "objects/expression_env.h"
 #include "objects/handles.h"
+#include "objects/live_objects.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
+#include <thread>
 
 using namespace e2e;
 
@@ -123,6 +126,21 @@ TEST_F(Framework, ScriptsStartWithTheirParameterAndEmptyTextMeansNone) {
   EXPECT_TRUE(calls[0].hasParameter);
   EXPECT_EQ(calls[0].parameter, "p1");
   EXPECT_FALSE(calls[1].hasParameter);
+}
+
+TEST_F(Framework, ValuesMadeOnABackgroundThreadAreFreedOnceItEnds) {
+  run.text("PlinthTestEcho(\"warm\")");
+  const size_t before = fmhost::totalLiveCount();
+  EXPECT_EQ(run.text("PlinthTestBackgroundValues(500)"), "1");
+  // The thread's native end comes just after Java's join: a later call frees what it left.
+  size_t live = fmhost::totalLiveCount();
+  for (int i = 0; i < 200 && live != before; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    run.text("PlinthTestEcho(\"next\")");
+    live = fmhost::totalLiveCount();
+  }
+  EXPECT_EQ(live, before) << "the 500 texts of the ended thread are deleted";
+  EXPECT_EQ(fmhost::refusedDeleteCount(), 0u);
 }
 
 TEST_F(Framework, BackgroundWorkRunsOnFileMakersThreadAtTheNextCall) {
