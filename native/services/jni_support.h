@@ -107,11 +107,12 @@ struct NativeObjectLists {
   std::unordered_map<std::thread::id, FMData *> sqlResults;
 };
 NativeObjectLists &nativeObjects();
-// Lists an object made for the hosted side (a failed constructor's null is not
-// listed) and answers it. `list` is one of nativeObjects()'s lists.
+// The owner of objects whose thread has ended.
 inline const std::thread::id kNoOwner{};
 // Makes sure the calling thread's objects are handed over when it ends.
 void handOverAtThreadEnd();
+// Lists an object made for the hosted side (a failed constructor's null is not
+// listed) and answers it. `list` is one of nativeObjects()'s lists.
 template <typename T> T *listed(std::vector<Owned<T>> &list, T *object) {
   if (object != nullptr) {
     handOverAtThreadEnd();
