@@ -2,6 +2,7 @@
 
 #include "bridge.h"
 #include "log.h"
+#include "platform.h"
 
 namespace services {
 
@@ -136,17 +137,11 @@ template <typename T> void disown(std::vector<Owned<T>> &list, std::thread::id o
   }
 }
 
-// Lives in each thread that listed an object; its end is the thread's end.
-struct ThreadEndHandOver {
-  ~ThreadEndHandOver() { handOverObjectsOf(std::this_thread::get_id()); }
-};
+void handOverOwnObjects() { handOverObjectsOf(std::this_thread::get_id()); }
 
 } // namespace
 
-void handOverAtThreadEnd() {
-  thread_local ThreadEndHandOver handOver;
-  (void)handOver;
-}
+void handOverAtThreadEnd() { platform::runAtThreadEnd(&handOverOwnObjects); }
 
 void handOverObjectsOf(std::thread::id owner) {
   NativeObjectLists &lists = nativeObjects();

@@ -109,7 +109,8 @@ struct NativeObjectLists {
 NativeObjectLists &nativeObjects();
 // The owner of objects whose thread has ended.
 inline const std::thread::id kNoOwner{};
-// Makes sure the calling thread's objects are handed over when it ends.
+// Makes sure the calling thread's objects are handed over when it ends. The
+// library cannot be unloaded before that: the VM holds it for its natives.
 void handOverAtThreadEnd();
 // Lists an object made for the hosted side (a failed constructor's null is not
 // listed) and answers it. `list` is one of nativeObjects()'s lists.

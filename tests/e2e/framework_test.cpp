@@ -172,6 +172,18 @@ TEST(FrameworkLifecycle, OnlyTheBridgeMayRemoveItsSecurityManagerAndOnlyAtShutdo
   EXPECT_EQ(logged("setSecurityManager permitted because we are in shutdown mode"), 1);
 }
 
+TEST(FrameworkLifecycle, EveryCallsLineAndTheLastShutdownLineAreInTheLogWhenShutdownReturns) {
+  PluginRun run{testPlugin()};
+  ASSERT_EQ(run.session().init(1), kCurrentExtnVersion);
+  for (int i = 0; i < 300; ++i) {
+    run.text("PlinthTestEcho(\"" + std::to_string(i) + "\")");
+  }
+  run.session().shutdown();
+  const std::vector<std::string> log = run.log();
+  EXPECT_EQ(countOf(log, "CONFIG: === Executing plugin function PlinthTestEcho on thread main ==="), 300);
+  EXPECT_TRUE(contains(log, "CONFIG: PluginBridge shutdown finished")) << "written before shutdown returns";
+}
+
 TEST(FrameworkLifecycle, PreferencesWithoutAScreenOnlyWarn) {
   PluginRun run{testPlugin()};
   testing_support::writeFile(run.env().markerFolder() + "headless", "");
