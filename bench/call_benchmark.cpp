@@ -3,7 +3,7 @@
 // runs the function and writes the result back) against a C++ function
 // registered in the stand-in that answers the same text. The two are timed
 // interleaved, call by call, so that the machine's load weighs on both alike,
-// and the ratio of the medians is printed.
+// and the ratio of the medians is printed. Both are warmed up first.
 //   call_benchmark PLUGIN FUNCTION-NAME [CALLS]
 #include "app/host_state.h"
 #include "driver/plugin_session.h"
@@ -85,6 +85,16 @@ int main(int argc, char **argv) {
   native.name = "BenchNativeAnswer";
   native.callback = &nativeAnswer;
   fmhost::HostState::instance().registerFunction(native);
+
+  // The VM compiles the hot path only after many calls; time it compiled, as a
+  // FileMaker that calls a function all day runs it.
+  const long warmUp = std::max(calls / 5, 20000L);
+  for (long i = 0; i < warmUp; ++i) {
+    fmhost::Data warmResult;
+    function->callback(function->functionId, fmhost::handle(&env), fmhost::handle(&arguments),
+                       fmhost::handle(&warmResult));
+    session.evaluate(name);
+  }
 
   std::vector<double> pluginDirect, nativeDirect, pluginCalc, nativeCalc;
   for (auto *v : {&pluginDirect, &nativeDirect, &pluginCalc, &nativeCalc}) {

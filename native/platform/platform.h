@@ -66,6 +66,11 @@ std::string localTimeText();
 // Whether a C stream has a usable file descriptor (a console or a file).
 bool streamHasDescriptor(FILE *stream);
 
+// ---- threads ----
+// Makes `atEnd` run on the calling thread when that thread ends; asking again
+// on the same thread changes nothing. One callback for the whole process.
+void runAtThreadEnd(void (*atEnd)());
+
 // ---- machine ----
 // Bytes of physical memory, or 0 when the system does not say.
 uint64_t physicalMemoryBytes();

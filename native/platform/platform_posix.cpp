@@ -5,6 +5,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -276,6 +277,20 @@ bool streamHasDescriptor(FILE *stream) {
   }
   int descriptor = ::fileno(stream);
   return descriptor >= 0 && ::fcntl(descriptor, F_GETFD) != -1;
+}
+
+// A thread key's destructor runs when a thread with a value for it ends. The
+// key rather than thread-local storage: a library's own thread-local
+// variables would make it need the dynamic loader's library.
+void runAtThreadEnd(void (*atEnd)()) {
+  static const pthread_key_t key = [] {
+    pthread_key_t created;
+    pthread_key_create(&created, [](void *callback) { reinterpret_cast<void (*)()>(callback)(); });
+    return created;
+  }();
+  if (pthread_getspecific(key) == nullptr) {
+    pthread_setspecific(key, reinterpret_cast<void *>(atEnd));
+  }
 }
 
 uint64_t physicalMemoryBytes() {

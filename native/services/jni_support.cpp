@@ -2,6 +2,7 @@
 
 #include "bridge.h"
 #include "log.h"
+#include "platform.h"
 
 namespace services {
 
@@ -114,11 +115,12 @@ template <typename T> void deleteFromLast(std::vector<T *> &objects, void (fm::C
   }
 }
 
-// Moves the objects `owner` made out of `list`, keeping their order.
+// Moves the objects `owner` made, and those of ended threads, out of `list`,
+// keeping their order.
 template <typename T> void takeOwn(std::vector<Owned<T>> &list, std::thread::id owner, std::vector<T *> &taken) {
   auto kept = list.begin();
   for (auto &entry : list) {
-    if (entry.owner == owner) {
+    if (entry.owner == owner || entry.owner == kNoOwner) {
       taken.push_back(entry.object);
     } else {
       *kept++ = entry;
@@ -127,7 +129,30 @@ template <typename T> void takeOwn(std::vector<Owned<T>> &list, std::thread::id 
   list.erase(kept, list.end());
 }
 
+template <typename T> void disown(std::vector<Owned<T>> &list, std::thread::id owner) {
+  for (auto &entry : list) {
+    if (entry.owner == owner) {
+      entry.owner = kNoOwner;
+    }
+  }
+}
+
+void handOverOwnObjects() { handOverObjectsOf(std::this_thread::get_id()); }
+
 } // namespace
+
+void handOverAtThreadEnd() { platform::runAtThreadEnd(&handOverOwnObjects); }
+
+void handOverObjectsOf(std::thread::id owner) {
+  NativeObjectLists &lists = nativeObjects();
+  std::lock_guard<std::mutex> lock(lists.mutex);
+  disown(lists.texts, owner);
+  disown(lists.binaries, owner);
+  disown(lists.data, owner);
+  disown(lists.styles, owner);
+  lists.expressionResults.erase(owner);
+  lists.sqlResults.erase(owner);
+}
 
 void clearNativeObjects() {
   NativeObjectLists &lists = nativeObjects();
@@ -159,6 +184,7 @@ FMData *threadResult(std::unordered_map<std::thread::id, FMData *> &slots) {
 }
 
 FMData *storeThreadResult(std::unordered_map<std::thread::id, FMData *> &slots, FMData *value) {
+  handOverAtThreadEnd();
   NativeObjectLists &lists = nativeObjects();
   std::lock_guard<std::mutex> lock(lists.mutex);
   if (value != nullptr) {

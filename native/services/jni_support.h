@@ -85,7 +85,10 @@ bool clearAndLogPendingException(JNIEnv *env);
 // Plug-in code on any thread may make values, so every access to the lists
 // holds `mutex`. An object belongs to the thread that made it: _clearMemory
 // deletes only the calling thread's objects (outside the lock), so FileMaker's
-// thread never frees a value a plug-in thread is still using.
+// thread never frees a value a plug-in thread is still using. When a thread
+// ends, what it still owns passes to no thread (`kNoOwner`), and the next
+// _clearMemory on any thread deletes it: a background thread's values live
+// while it runs and do not outlive it.
 template <typename T> struct Owned {
   T *object;
   std::thread::id owner;
@@ -104,10 +107,16 @@ struct NativeObjectLists {
   std::unordered_map<std::thread::id, FMData *> sqlResults;
 };
 NativeObjectLists &nativeObjects();
+// The owner of objects whose thread has ended.
+inline const std::thread::id kNoOwner{};
+// Makes sure the calling thread's objects are handed over when it ends. The
+// library cannot be unloaded before that: the VM holds it for its natives.
+void handOverAtThreadEnd();
 // Lists an object made for the hosted side (a failed constructor's null is not
 // listed) and answers it. `list` is one of nativeObjects()'s lists.
 template <typename T> T *listed(std::vector<Owned<T>> &list, T *object) {
   if (object != nullptr) {
+    handOverAtThreadEnd();
     std::lock_guard<std::mutex> lock(nativeObjects().mutex);
     list.push_back(Owned<T>{object, std::this_thread::get_id()});
   }
@@ -119,8 +128,11 @@ FMData *threadResult(std::unordered_map<std::thread::id, FMData *> &slots);
 FMData *storeThreadResult(std::unordered_map<std::thread::id, FMData *> &slots, FMData *value);
 // How many objects the lists hold (for tests and diagnostics).
 size_t listedObjectCount();
-// Deletes every object the calling thread listed, each with its own call, so
-// one failed delete does not keep the others alive; failures are logged.
+// Deletes every object the calling thread listed, and those of ended threads,
+// each with its own call, so one failed delete does not keep the others alive;
+// failures are logged.
 void clearNativeObjects();
+// Passes the objects `owner` listed to no thread (its end; for tests).
+void handOverObjectsOf(std::thread::id owner);
 
 } // namespace services

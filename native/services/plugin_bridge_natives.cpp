@@ -7,12 +7,14 @@
 #include "vm_startup.h"
 #include "window_state.h"
 
+#include <atomic>
 #include <vector>
 
 namespace services {
 namespace {
 
-jmethodID g_doFunction = nullptr;
+// Looked up at the first call, which may come from any thread.
+std::atomic<jmethodID> g_doFunction{nullptr};
 
 FMQuadChar *pluginIdCode(JNIEnv *env, fm::Calls &fm, jstring pluginId) {
   uint32_t code = quadCharCode(env, pluginId);
@@ -33,11 +35,13 @@ FMError FM_CALLBACK functionCallback(int16_t functionId, const FMExprEnv *enviro
   JNIEnv *env = entry.env;
   jclass bridgeClass = env != nullptr ? vm::bridgeClass(env) : nullptr;
   jobject bridge = bridgeClass != nullptr ? vm::bridgeInstance(env) : nullptr;
-  if (bridge != nullptr && g_doFunction == nullptr) {
-    g_doFunction = env->GetMethodID(bridgeClass, "doFunction", "(S[JJZJJ)S");
+  jmethodID doFunction = g_doFunction.load(std::memory_order_acquire);
+  if (bridge != nullptr && doFunction == nullptr) {
+    doFunction = env->GetMethodID(bridgeClass, "doFunction", "(S[JJZJJ)S");
     clearAndLogPendingException(env);
+    g_doFunction.store(doFunction, std::memory_order_release);
   }
-  if (bridge == nullptr || g_doFunction == nullptr) {
+  if (bridge == nullptr || doFunction == nullptr) {
     host::log("Function %d could not reach the plug-in: no Java VM or bridge\n", functionId);
     if (entry.attachedOrCreated) {
       vm::detachCurrentThread();
@@ -63,7 +67,7 @@ FMError FM_CALLBACK functionCallback(int16_t functionId, const FMExprEnv *enviro
     env->SetLongArrayRegion(handles, 0, static_cast<jsize>(count), argumentHandles.data());
     clearAndLogPendingException(env);
   }
-  jshort answer = env->CallShortMethod(bridge, g_doFunction, static_cast<jshort>(functionId), handles,
+  jshort answer = env->CallShortMethod(bridge, doFunction, static_cast<jshort>(functionId), handles,
                                        toHandle(result), JNI_FALSE, jlong{0}, toHandle(environment));
   if (clearAndLogPendingException(env)) {
     host::log("An error did occur when calling the Java doFunction method\n");

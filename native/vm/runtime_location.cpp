@@ -111,7 +111,7 @@ void locateJavaRuntime() {
   if (vm.runtimeLibrary != nullptr) {
     platform::freeLibrary(vm.runtimeLibrary); // a repeated location keeps one hold
   }
-  vm.runtimeLibrary = library;
+  setRuntimeLibrary(library);
   vm.runtimeMajorVersion = major;
   host::log("Found JVM dll at %s\n", runtimeLib->c_str());
 }

@@ -27,7 +27,7 @@ void tearDown(JNIEnv *env) {
   // Released after the collections: the VM needs its library until then.
   if (vm.runtimeLibrary != nullptr) {
     platform::freeLibrary(vm.runtimeLibrary);
-    vm.runtimeLibrary = nullptr;
+    setRuntimeLibrary(nullptr);
   }
   vm.javaVM = nullptr;
 }

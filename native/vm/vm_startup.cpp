@@ -16,13 +16,21 @@ namespace {
 using GetCreatedJavaVMs = jint(JNICALL *)(JavaVM **, jsize, jsize *);
 using CreateJavaVM = jint(JNICALL *)(JavaVM **, void **, void *);
 
+GetCreatedJavaVMs createdVMsEntry(VmState &vm) {
+  void *entry = vm.createdVMsEntry.load(std::memory_order_acquire);
+  if (entry == nullptr) {
+    entry = platform::findSymbol(vm.runtimeLibrary, "JNI_GetCreatedJavaVMs");
+    vm.createdVMsEntry.store(entry, std::memory_order_release);
+  }
+  return reinterpret_cast<GetCreatedJavaVMs>(entry);
+}
+
 } // namespace
 
 FindResult findVM(JNIEnv **env) {
   *env = nullptr;
   VmState &vm = state();
-  auto getCreated = reinterpret_cast<GetCreatedJavaVMs>(
-      platform::findSymbol(vm.runtimeLibrary, "JNI_GetCreatedJavaVMs"));
+  GetCreatedJavaVMs getCreated = createdVMsEntry(vm);
   if (getCreated == nullptr) {
     host::log("*** SEVERE: Could not locate JNI_GetCreatedJavaVMs routine\n");
     return FindResult::None;
@@ -32,7 +40,9 @@ FindResult findVM(JNIEnv **env) {
   if (getCreated(&found, 1, &count) != JNI_OK || count == 0 || found == nullptr) {
     return FindResult::None;
   }
-  vm.javaVM = found;
+  if (vm.javaVM != found) {
+    vm.javaVM = found; // written once; calls on other threads only read it
+  }
   jint answer = found->GetEnv(reinterpret_cast<void **>(env), JNI_VERSION_1_4);
   if (answer == JNI_OK) {
     return FindResult::Found;

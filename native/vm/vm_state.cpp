@@ -7,6 +7,12 @@ VmState &state() {
   return instance;
 }
 
+void setRuntimeLibrary(platform::LibraryHandle library) {
+  VmState &vm = state();
+  vm.createdVMsEntry.store(nullptr);
+  vm.runtimeLibrary = library;
+}
+
 std::string runtimeErrorText(int errorNumber) {
   return "Ternwick plugins require Java " + std::to_string(kMinimumJavaMajorVersion) +
          " or later, which is not installed on this computer. "

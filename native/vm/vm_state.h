@@ -6,13 +6,18 @@
 
 #include <jni.h>
 
+#include <atomic>
 #include <optional>
 #include <string>
 
 namespace vm {
 
 struct VmState {
-  platform::LibraryHandle runtimeLibrary = nullptr;
+  platform::LibraryHandle runtimeLibrary = nullptr; // change it only through setRuntimeLibrary
+  // The runtime library's JNI_GetCreatedJavaVMs, looked up once: every
+  // function call asks for the VM, and a symbol lookup costs more than the rest.
+  // Atomic because the first call to look it up may come from any thread.
+  std::atomic<void *> createdVMsEntry{nullptr};
   std::string libDirectory;         // the runtime's lib folder, for the VM options
   int runtimeMajorVersion = 0;      // 0 when it cannot be told
   JavaVM *javaVM = nullptr;
@@ -22,6 +27,9 @@ struct VmState {
 };
 
 VmState &state();
+
+// Replaces the runtime library (null to forget it) and forgets what was looked up in the old one.
+void setRuntimeLibrary(platform::LibraryHandle library);
 
 // The payload's classes need this Java release or a later one.
 constexpr int kMinimumJavaMajorVersion = 17;

@@ -5,11 +5,14 @@
 #include "app/host_state.h"
 #include "objects/expression_env.h"
 #include "objects/handles.h"
+#include "objects/live_objects.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
+#include <thread>
 
 using namespace e2e;
 
@@ -125,6 +128,21 @@ TEST_F(Framework, ScriptsStartWithTheirParameterAndEmptyTextMeansNone) {
   EXPECT_FALSE(calls[1].hasParameter);
 }
 
+TEST_F(Framework, ValuesMadeOnABackgroundThreadAreFreedOnceItEnds) {
+  run.text("PlinthTestEcho(\"warm\")");
+  const size_t before = fmhost::totalLiveCount();
+  EXPECT_EQ(run.text("PlinthTestBackgroundValues(500)"), "1");
+  // The thread's native end comes just after Java's join: a later call frees what it left.
+  size_t live = fmhost::totalLiveCount();
+  for (int i = 0; i < 200 && live != before; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    run.text("PlinthTestEcho(\"next\")");
+    live = fmhost::totalLiveCount();
+  }
+  EXPECT_EQ(live, before) << "the 500 texts of the ended thread are deleted";
+  EXPECT_EQ(fmhost::refusedDeleteCount(), 0u);
+}
+
 TEST_F(Framework, BackgroundWorkRunsOnFileMakersThreadAtTheNextCall) {
   run.text("PlinthTestBackground");
   // The background thread waits; the next call runs its operation first.
@@ -152,6 +170,18 @@ TEST(FrameworkLifecycle, OnlyTheBridgeMayRemoveItsSecurityManagerAndOnlyAtShutdo
   };
   EXPECT_EQ(logged("Ternwick custom SecurityManager has been installed"), 1);
   EXPECT_EQ(logged("setSecurityManager permitted because we are in shutdown mode"), 1);
+}
+
+TEST(FrameworkLifecycle, EveryCallsLineAndTheLastShutdownLineAreInTheLogWhenShutdownReturns) {
+  PluginRun run{testPlugin()};
+  ASSERT_EQ(run.session().init(1), kCurrentExtnVersion);
+  for (int i = 0; i < 300; ++i) {
+    run.text("PlinthTestEcho(\"" + std::to_string(i) + "\")");
+  }
+  run.session().shutdown();
+  const std::vector<std::string> log = run.log();
+  EXPECT_EQ(countOf(log, "CONFIG: === Executing plugin function PlinthTestEcho on thread main ==="), 300);
+  EXPECT_TRUE(contains(log, "CONFIG: PluginBridge shutdown finished")) << "written before shutdown returns";
 }
 
 TEST(FrameworkLifecycle, PreferencesWithoutAScreenOnlyWarn) {

@@ -91,7 +91,7 @@ TEST(Lifecycle, PluginFileInAFolderWithCharactersOutsideAsciiAndUrlDelimiters) {
   // Characters beyond U+FFFF, '%', '#', '?' and ';' must reach the class loader intact.
   // The VM maps file names through the process locale, so make it a UTF-8 one.
   ::setenv("LC_ALL", "C.UTF-8", 1);
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+  const std::filesystem::path folder = std::filesystem::path(testing_support::temporaryFolder()) /
                                        ("plug-ins; 100% #1? \xC3\xA9 \xF0\x9F\x98\x80 " + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   const std::filesystem::path plugin = folder / "PlinthTest.fmx";

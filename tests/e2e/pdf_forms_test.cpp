@@ -33,7 +33,7 @@ class PdfForms : public ::testing::Test {
 protected:
   // The fixtures are made once by our own test code, with the PDF library.
   static void SetUpTestSuite() {
-    fixtures = new std::string(std::filesystem::temp_directory_path() / ("quillet-pdf-e2e-" + std::to_string(getpid())));
+    fixtures = new std::string(testing_support::temporaryFolder() + "/quillet-pdf-e2e-" + std::to_string(getpid()));
     const std::string made = output(std::string(QUILLET_TEST_JAVA) + " -cp '" + QUILLET_FIXTURE_CLASSPATH +
                                     "' com.kivro.quillet.pdf.PdfFixtureFiles " + shellQuoted(*fixtures));
     ASSERT_TRUE(std::filesystem::exists(*fixtures + "/fields5000.pdf")) << made;

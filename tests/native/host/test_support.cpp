@@ -13,8 +13,13 @@
 
 namespace testing_support {
 
+std::string temporaryFolder() {
+  const char *folder = std::getenv("TMPDIR");
+  return folder != nullptr && *folder != '\0' ? folder : "/tmp";
+}
+
 IsolatedEnvironment::IsolatedEnvironment() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "hosttest-XXXXXX").string();
+  std::string pattern = temporaryFolder() + "/hosttest-XXXXXX";
   if (::mkdtemp(pattern.data()) == nullptr) {
     throw std::runtime_error("mkdtemp failed");
   }
@@ -84,10 +89,13 @@ std::vector<std::string> messages(const std::string &logText) {
 }
 
 std::string makeZip(const std::vector<std::pair<std::string, std::string>> &entries) {
-  char name[] = "/tmp/hostzip-XXXXXX";
-  int descriptor = ::mkstemp(name);
+  std::string name = temporaryFolder() + "/hostzip-XXXXXX";
+  int descriptor = ::mkstemp(name.data());
+  if (descriptor < 0) {
+    throw std::runtime_error("mkstemp failed in " + temporaryFolder());
+  }
   ::close(descriptor);
-  zipFile zip = zipOpen(name, APPEND_STATUS_CREATE);
+  zipFile zip = zipOpen(name.c_str(), APPEND_STATUS_CREATE);
   for (const auto &[entry, data] : entries) {
     zip_fileinfo info{};
     zipOpenNewFileInZip(zip, entry.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
@@ -97,7 +105,7 @@ std::string makeZip(const std::vector<std::pair<std::string, std::string>> &entr
   }
   zipClose(zip, nullptr);
   std::string bytes = readFile(name);
-  ::unlink(name);
+  ::unlink(name.c_str());
   return bytes;
 }
 

@@ -26,6 +26,10 @@ private:
   std::string root_;
 };
 
+// The folder for the tests' own temporary files: TMPDIR when it names one,
+// else /tmp (a TMPDIR set but empty counts as unset).
+std::string temporaryFolder();
+
 std::string readFile(const std::string &path);
 void writeFile(const std::string &path, const std::string &bytes);
 std::vector<std::string> lines(const std::string &text);

@@ -78,4 +78,38 @@ TEST(SharedState, EachThreadsObjectsLiveUntilThatThreadClearsAndAreDeletedOnce) 
   EXPECT_EQ(fmhost::refusedDeleteCount(), 0u) << "none deleted twice";
 }
 
+TEST(SharedState, ValuesOfAThreadThatEndsWithoutClearingAreDeletedByTheNextClear) {
+  IsolatedEnvironment env;
+  const size_t baseline = fmhost::totalLiveCount();
+  std::atomic<bool> done{false};
+  std::thread filemaker([&] {
+    while (!done.load()) {
+      services::clearNativeObjects(); // never frees a running thread's values
+    }
+  });
+  std::vector<std::thread> makers;
+  for (int t = 0; t < 4; ++t) {
+    makers.emplace_back([] {
+      services::NativeObjectLists &lists = services::nativeObjects();
+      for (int i = 0; i < 500; ++i) {
+        fm::Calls calls;
+        FMText *text = services::listed(lists.texts, calls.textConstructor1());
+        calls.textAssignUnicode(text, reinterpret_cast<const FMUniChar *>(u"left behind"));
+        services::storeThreadResult(lists.sqlResults, calls.dataConstructor1());
+        EXPECT_EQ(calls.textGetSize(text), 11u);
+      }
+      // Ends without clearing, as plug-in code on its own thread does.
+    });
+  }
+  for (std::thread &maker : makers) {
+    maker.join();
+  }
+  done = true;
+  filemaker.join();
+  services::clearNativeObjects();
+  EXPECT_EQ(services::listedObjectCount(), 0u);
+  EXPECT_EQ(fmhost::totalLiveCount(), baseline) << "every value of the ended threads deleted";
+  EXPECT_EQ(fmhost::refusedDeleteCount(), 0u) << "none deleted twice";
+}
+
 } // namespace

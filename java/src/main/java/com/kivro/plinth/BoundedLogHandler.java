@@ -1,41 +1,65 @@
 package com.kivro.plinth;
 
+import java.io.ByteArrayOutputStream;
 import java.io.File;
 import java.io.FileOutputStream;
-import java.io.FilterOutputStream;
 import java.io.IOException;
-import java.io.OutputStream;
 import java.nio.channels.FileLock;
+import java.nio.charset.Charset;
 import java.nio.file.Files;
 import java.nio.file.StandardCopyOption;
+import java.util.concurrent.Executors;
+import java.util.concurrent.ScheduledExecutorService;
+import java.util.concurrent.TimeUnit;
 import java.util.logging.ErrorManager;
+import java.util.logging.Handler;
 import java.util.logging.Level;
 import java.util.logging.LogRecord;
-import java.util.logging.StreamHandler;
 
 /**
  * Appends the hosted log to one file and keeps its size bounded: past the limit the file
  * becomes the one backup (its name + ".1") and a new file starts with a line saying so. The
  * host writes its own lines into the same file, so the size is taken from the file itself.
  * While open, the file is locked, which tells a later process that it is still in use.
+ *
+ * <p>Every function call logs a line at config level, so lines below info level are collected
+ * and written together: at the next line of info level or above (which is written at once, after
+ * them), when a good amount has gathered, {@link #FLUSH_DELAY_MILLIS} after the first of them, at
+ * {@link #flush()} and at {@link #close()}.
  */
-final class BoundedLogHandler extends StreamHandler {
+final class BoundedLogHandler extends Handler {
     /** Bytes a log may reach before it moves to its backup; a setting overrides it. */
     static final long DEFAULT_LIMIT_BYTES = 10L * 1024 * 1024;
     static final String LIMIT_PROPERTY = "com.kivro.plinth.logLimitBytes";
+    /** The longest a line below info level waits before it reaches the file. */
+    static final long FLUSH_DELAY_MILLIS = 200;
+    private static final int GATHERED_BYTES_LIMIT = 64 * 1024;
     private static final int RECORDS_BETWEEN_SIZE_CHECKS = 64;
+
+    /** One daemon thread writes the gathered lines of every handler. */
+    private static final class Writer {
+        static final ScheduledExecutorService THREAD = Executors.newSingleThreadScheduledExecutor(task -> {
+            Thread thread = new Thread(task, "Plinth log writer");
+            thread.setDaemon(true);
+            thread.setContextClassLoader(null);
+            return thread;
+        });
+    }
 
     private final File file;
     private final long limit;
+    private final ByteArrayOutputStream gathered = new ByteArrayOutputStream(8192);
     private FileOutputStream out;
     private FileLock lock;
     private long sizeEstimate;
     private int recordsSinceCheck;
+    private boolean writeScheduled;
 
     BoundedLogHandler(File file, long limit) throws IOException {
         this.file = file;
         this.limit = limit;
         setLevel(Level.ALL); // the loggers decide what is written
+        setFormatter(new HostedLogFormatter());
         open();
     }
 
@@ -64,11 +88,18 @@ final class BoundedLogHandler extends StreamHandler {
         if (out == null || !isLoggable(record)) {
             return;
         }
-        super.publish(record);
-        super.flush();
+        if (!gather(record)) {
+            return;
+        }
+        if (record.getLevel().intValue() >= Level.INFO.intValue() || gathered.size() >= GATHERED_BYTES_LIMIT) {
+            writeGathered();
+        } else if (!writeScheduled) {
+            writeScheduled = true;
+            Writer.THREAD.schedule(this::flush, FLUSH_DELAY_MILLIS, TimeUnit.MILLISECONDS);
+        }
         if (sizeEstimate > limit || ++recordsSinceCheck >= RECORDS_BETWEEN_SIZE_CHECKS) {
             recordsSinceCheck = 0;
-            sizeEstimate = file.length(); // the host's lines count too
+            sizeEstimate = file.length() + gathered.size(); // the host's lines count too
             if (sizeEstimate > limit) {
                 rotate();
             }
@@ -76,13 +107,53 @@ final class BoundedLogHandler extends StreamHandler {
     }
 
     @Override
+    public synchronized void flush() {
+        writeScheduled = false;
+        if (out != null) {
+            writeGathered();
+        }
+    }
+
+    @Override
     public synchronized void close() {
-        super.close();
+        flush();
         release();
     }
 
+    /** Adds the record's text to the gathered lines; false when it could not be formatted. */
+    private boolean gather(LogRecord record) {
+        String text;
+        try {
+            text = getFormatter().format(record);
+        } catch (RuntimeException e) {
+            reportError(null, e, ErrorManager.FORMAT_FAILURE);
+            return false;
+        }
+        byte[] bytes = text.getBytes(charset());
+        gathered.write(bytes, 0, bytes.length);
+        sizeEstimate += bytes.length;
+        return true;
+    }
+
+    private Charset charset() {
+        String encoding = getEncoding();
+        return encoding == null ? Charset.defaultCharset() : Charset.forName(encoding);
+    }
+
+    private void writeGathered() {
+        if (gathered.size() == 0) {
+            return;
+        }
+        try {
+            gathered.writeTo(out);
+        } catch (IOException e) {
+            reportError("Could not write to " + file, e, ErrorManager.WRITE_FAILURE);
+        }
+        gathered.reset();
+    }
+
     private void rotate() {
-        super.close();
+        writeGathered();
         release();
         String note;
         try {
@@ -99,8 +170,12 @@ final class BoundedLogHandler extends StreamHandler {
             reportError("Could not reopen " + file, e, ErrorManager.OPEN_FAILURE);
             return;
         }
-        super.publish(new LogRecord(Level.INFO, note));
-        super.flush();
+        LogRecord record = new LogRecord(Level.INFO, note);
+        record.setSourceClassName(BoundedLogHandler.class.getName());
+        record.setSourceMethodName("rotate");
+        if (gather(record)) {
+            writeGathered();
+        }
     }
 
     private void open() throws IOException {
@@ -111,13 +186,6 @@ final class BoundedLogHandler extends StreamHandler {
             lock = null; // a file system without locks: the log still works
         }
         sizeEstimate = file.length();
-        setOutputStream(new FilterOutputStream(out) {
-            @Override
-            public void write(byte[] bytes, int offset, int length) throws IOException {
-                out.write(bytes, offset, length);
-                sizeEstimate += length;
-            }
-        });
     }
 
     private void release() {

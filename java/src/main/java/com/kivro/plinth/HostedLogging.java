@@ -11,9 +11,7 @@ import java.util.logging.ConsoleHandler;
 import java.util.logging.Handler;
 import java.util.logging.Level;
 import java.util.logging.LogManager;
-import java.util.logging.LogRecord;
 import java.util.logging.Logger;
-import java.util.logging.SimpleFormatter;
 
 /**
  * Sets up the hosted log: one file handler per VM, shared by every plug-in of this framework
@@ -49,12 +47,6 @@ final class HostedLogging {
             PluginUtils.loadPlinthProperties();
             BoundedLogHandler handler = new BoundedLogHandler(logFile, BoundedLogHandler.configuredLimit());
             handler.setLevel(Level.ALL);
-            handler.setFormatter(new SimpleFormatter() {
-                @Override
-                public String formatMessage(LogRecord record) {
-                    return LogSafe.message(super.formatMessage(record));
-                }
-            });
             Logger.getLogger("").addHandler(handler);
             log.config("Will write normal log file to " + logFile);
             System.setProperty(CONFIGURED_PROPERTY, "true");
@@ -64,6 +56,13 @@ final class HostedLogging {
         } catch (IOException | RuntimeException | Error e) {
             log.log(Level.SEVERE, "Couldn't create plinth log file.", e);
             return null;
+        }
+    }
+
+    /** Writes out what the log handlers hold back (shutdown: FileMaker may end the process next). */
+    static void flush() {
+        for (Handler handler : Logger.getLogger("").getHandlers()) {
+            handler.flush();
         }
     }
 

@@ -47,11 +47,22 @@ public final class LogSafe {
 
     /** A text with the value of every "password=" (or "password:") option replaced by "***". */
     public static String masked(String text) {
-        if (text == null || !text.toLowerCase(Locale.ROOT).contains("password")) {
+        if (text == null || !mentionsPassword(text)) {
             return text;
         }
         Matcher matcher = PASSWORD.matcher(text);
         return matcher.replaceAll("$1***");
+    }
+
+    /** Whether "password" occurs in any case; every log line is asked, so nothing is copied. */
+    private static boolean mentionsPassword(String text) {
+        for (int at = 0, last = text.length() - 8; at <= last; at++) {
+            char first = text.charAt(at);
+            if ((first == 'p' || first == 'P') && text.regionMatches(true, at, "password", 0, 8)) {
+                return true;
+            }
+        }
+        return false;
     }
 
     /** Options for a log line, the password's value masked. */

@@ -323,6 +323,7 @@ public class PluginBridge {
             throw e;
         }
         log.config("PluginBridge shutdown finished");
+        HostedLogging.flush();
     }
 
     private static void closePluginJarFile() {
@@ -469,8 +470,9 @@ public class PluginBridge {
         boolean gui = function.isGuiFunction() && !GraphicsEnvironment.isHeadless();
         Runnable task = () -> {
             if (log.isLoggable(Level.CONFIG)) {
-                log.config("=== Executing plugin function " + function.getName() + " on thread "
-                        + Thread.currentThread().getName() + " ===");
+                // Named source: finding the caller would walk the stack on every call.
+                log.logp(Level.CONFIG, PluginBridge.class.getName(), "runFunction", "=== Executing plugin function "
+                        + function.getName() + " on thread " + Thread.currentThread().getName() + " ===");
             }
             Thread.currentThread().setContextClassLoader(PluginBridge.class.getClassLoader());
             thePlugin.invokeFunctionNoErrors(function, context, args);

@@ -15,6 +15,7 @@ import java.util.Arrays;
 import java.util.List;
 import java.util.logging.Level;
 import java.util.logging.LogRecord;
+import java.util.logging.SimpleFormatter;
 import java.util.stream.Collectors;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.io.TempDir;
@@ -44,6 +45,61 @@ class HostedLogBoundsTest {
                 lines.get(1));
         assertTrue(lines.get(lines.size() - 1).endsWith("number 1999"), "nothing after the move is lost");
         assertEquals(2, folder.toFile().list().length, "one backup only");
+    }
+
+    @Test
+    void linesBelowInfoWaitBrieflyAndReachTheFileInOrderBeforeAnyInfoLine() throws Exception {
+        File log = folder.resolve("TwPlugins_FMPro.log").toFile();
+        BoundedLogHandler handler = new BoundedLogHandler(log, 1 << 20);
+        try {
+            handler.publish(new LogRecord(Level.CONFIG, "=== Executing plugin function first"));
+            handler.publish(new LogRecord(Level.FINE, "detail"));
+            assertEquals(0, log.length(), "held back, no write per line");
+            handler.publish(new LogRecord(Level.WARNING, "trouble"));
+            assertEquals(List.of("CONFIG: === Executing plugin function first", "FINE: detail", "WARNING: trouble"),
+                    messages(log), "an info or worse line is written at once, after those before it");
+
+            handler.publish(new LogRecord(Level.CONFIG, "=== Executing plugin function later"));
+            long deadline = System.nanoTime() + 5_000_000_000L;
+            while (messages(log).size() < 4 && System.nanoTime() < deadline) {
+                Thread.sleep(10);
+            }
+            assertEquals("CONFIG: === Executing plugin function later", messages(log).get(3),
+                    "written by the writer thread after a short delay");
+
+            handler.publish(new LogRecord(Level.CONFIG, "last words"));
+        } finally {
+            handler.close();
+        }
+        assertEquals("CONFIG: last words", messages(log).get(4), "closing writes what was held back");
+    }
+
+    @Test
+    void theLayoutIsThePlatformsTwoLineFormatWithMessagesMadeSafe() {
+        SimpleFormatter platform = new SimpleFormatter();
+        HostedLogFormatter hosted = new HostedLogFormatter();
+        LogRecord withSource = new LogRecord(Level.CONFIG, "=== Executing plugin function {0} ===");
+        withSource.setParameters(new Object[] {"QuilletVersion"});
+        withSource.setSourceClassName("com.kivro.plinth.PluginBridge");
+        withSource.setSourceMethodName("runFunction");
+        LogRecord withoutSource = new LogRecord(Level.INFO, "plain");
+        withoutSource.setLoggerName("com.kivro.x");
+        withoutSource.setSourceClassName(null);
+        LogRecord thrown = new LogRecord(Level.SEVERE, "failed");
+        thrown.setThrown(new IllegalStateException("why"));
+        for (LogRecord record : List.of(withSource, withoutSource, thrown)) {
+            assertEquals(platform.format(record), hosted.format(record));
+        }
+        LogRecord secret = new LogRecord(Level.CONFIG, "options password=hunter2");
+        secret.setSourceClassName("a.B");
+        assertTrue(hosted.format(secret).endsWith("CONFIG: options password=***" + System.lineSeparator()),
+                hosted.format(secret));
+    }
+
+    /** The message lines of a log in the two-line layout. */
+    private static List<String> messages(File log) throws IOException {
+        return Files.readAllLines(log.toPath()).stream().filter(line -> line.matches("[A-Z]+: .*"))
+                .collect(Collectors.toList());
     }
 
     @Test

@@ -160,6 +160,38 @@ public class PlinthTest extends InputFunctions {
         return new FMText(String.join("\n", backgroundLog), true);
     }
 
+    /** Starts a thread that makes FileMaker values and ends without freeing them; waits for it. */
+    @FMFunction(prototype = "count")
+    public FMNumber PlinthTestBackgroundValues(long count) throws InterruptedException {
+        Thread thread = new Thread(() -> {
+            for (long i = 0; i < count; i++) {
+                new FMText("made in the background " + i).getCToken();
+            }
+        }, "PlinthTest values");
+        thread.start();
+        thread.join();
+        return successValue();
+    }
+
+    private BackgroundWorkers workers;
+
+    /** Starts background workers that make values and queue operations until stopped. */
+    @FMFunction(prototype = "threads")
+    public FMNumber PlinthTestStartWorkers(long threads) {
+        workers = new BackgroundWorkers(getPluginBridge(), (int) threads);
+        return successValue();
+    }
+
+    /** Stops the workers; the report is complete once "ended" comes first (call until it does). */
+    @FMFunction
+    public FMText PlinthTestStopWorkers() {
+        if (workers == null) {
+            return new FMText("no workers");
+        }
+        workers.stop();
+        return new FMText((workers.ended() ? "ended " : "running ") + workers.report());
+    }
+
     /** Starts a script from a background thread; FileMaker starts it during the next call. */
     @FMFunction(prototype = "file ; script { ; parameter }")
     public FMNumber PlinthTestBackgroundScript(String file, String script, String parameter) throws Exception {
