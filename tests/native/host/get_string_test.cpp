@@ -54,7 +54,8 @@ TEST_F(GetString, ReadsTheManifestOncePerProcess) {
   EXPECT_EQ(answer(131), u"QLLT1YnYnnn");
   EXPECT_EQ(answer(128), u"Ternwick Quillet");
   std::vector<std::string> log = messages(readFile(env.profileLogFolder() + "miscellaneous.log"));
-  EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string &line) { return line.starts_with("Finished reading metadata"); }), 1);
+  // Once per process: ctest runs each test in a process of its own.
+  ASSERT_EQ(std::count_if(log.begin(), log.end(), [](const std::string &line) { return line.starts_with("Finished reading metadata"); }), 1);
   EXPECT_EQ(log.back(), "Finished reading metadata; (Ternwick Quillet) (QLLT1YnYnnn) "
                         "(Manipulate and compare text, read and write documents) (1.31)");
 }
