@@ -65,7 +65,8 @@ bool readUntilEnd(int terminal, std::string &shown, int ticks) {
 
 } // namespace
 
-ConsoleRun runConsoleAtTerminal(const std::string &plugin, const std::vector<std::string> &lines) {
+ConsoleRun runConsoleAtTerminal(const std::string &plugin, const std::vector<std::string> &lines,
+                                EndOfInput endOfInput) {
   ConsoleRun run;
   int terminal = -1;
   const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
@@ -74,20 +75,18 @@ ConsoleRun runConsoleAtTerminal(const std::string &plugin, const std::vector<std
     ::execl(QUILLET_CONSOLE_PATH, QUILLET_CONSOLE_PATH, "--plugin", plugin.c_str(), static_cast<char *>(nullptr));
     ::_exit(127);
   }
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (!readUntilPrompts(terminal, run.out, i + 1)) break;
-    const std::string typed = lines[i] + "\r";
-    if (::write(terminal, typed.data(), typed.size()) < 0) break;
+  bool typed = true;
+  for (size_t i = 0; i < lines.size() && typed; ++i) {
+    const std::string line = lines[i] + "\r";
+    typed = readUntilPrompts(terminal, run.out, i + 1) && ::write(terminal, line.data(), line.size()) >= 0;
   }
-  // A Ctrl-D that arrives while the line editor has the terminal in cooked
-  // mode (between two lines) is taken by the terminal driver and never seen,
-  // so it is pressed again, as a person would, until the console ends.
-  if (readUntilPrompts(terminal, run.out, lines.size() + 1)) {
-    for (int tries = 0; tries < 30; ++tries) {
-      if (::write(terminal, "\x04", 1) != 1) break;
-      if (readUntilEnd(terminal, run.out, 20)) break;
-    }
+  if (typed && endOfInput == EndOfInput::TypedAhead) {
+    ::usleep(100 * 1000); // into the last calculation
+  } else if (typed) {
+    typed = readUntilPrompts(terminal, run.out, lines.size() + 1);
   }
+  // One Ctrl-D, then the console must end by itself (a minute at most).
+  if (typed && ::write(terminal, "\x04", 1) == 1) readUntilEnd(terminal, run.out, 600);
   ::close(terminal);
   int status = 0;
   ::waitpid(child, &status, 0);

@@ -17,8 +17,14 @@ struct ConsoleRun {
 ConsoleRun runConsole(const std::string &plugin, const std::vector<std::string> &args,
                       const std::string &input = "");
 
+// When Ctrl-D is pressed at the terminal: at the prompt after the last line,
+// or typed ahead while the last line's calculation still runs.
+enum class EndOfInput { AtPrompt, TypedAhead };
+
 // Runs it on a pseudo-terminal: types each line after the prompt shows, then
-// Ctrl-D; `out` is everything the terminal showed.
-ConsoleRun runConsoleAtTerminal(const std::string &plugin, const std::vector<std::string> &lines);
+// one Ctrl-D; `out` is everything the terminal showed. A console that does
+// not end by itself within a minute is stopped by closing the terminal.
+ConsoleRun runConsoleAtTerminal(const std::string &plugin, const std::vector<std::string> &lines,
+                                EndOfInput endOfInput = EndOfInput::AtPrompt);
 
 } // namespace fmhost

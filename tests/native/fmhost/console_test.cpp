@@ -193,11 +193,7 @@ TEST(ConsoleRunTest, CalculationsFromFilesAndStandardInput) {
 
 // At a terminal: a prompt, Tab completes a registered name, the up arrow
 // brings the last line back, Ctrl-D ends the session cleanly.
-// Disabled for now: now and then the console does not end at Ctrl-D (it is
-// still running a minute later and the closed terminal stops it), most often
-// on the first run on a busy machine. Run it with
-// --gtest_also_run_disabled_tests while finding out why.
-TEST(ConsoleRunTest, DISABLED_ThePromptEditsCompletesAndRemembers) {
+TEST(ConsoleRunTest, ThePromptEditsCompletesAndRemembers) {
   const ConsoleRun run = runConsoleAtTerminal(FAKE_PLUGIN_PATH, {"FakeEcho(\"a\"; 1+1)", "FakeLastE\t", "\x1b[A"});
   EXPECT_EQ(run.status, 0) << run.out;
   size_t at = 0;
@@ -205,6 +201,13 @@ TEST(ConsoleRunTest, DISABLED_ThePromptEditsCompletesAndRemembers) {
     at = run.out.find(shown, at);
     ASSERT_NE(at, std::string::npos) << shown << " missing from:\n" << run.out;
   }
+}
+
+// Keys typed while a calculation runs wait for the next prompt: a Ctrl-D
+// typed ahead ends the session there, as one typed at the prompt does.
+TEST(ConsoleRunTest, ACtrlDTypedDuringACalculationEndsTheSession) {
+  const ConsoleRun run = runConsoleAtTerminal(FAKE_PLUGIN_PATH, {"FakePause(1000)"}, EndOfInput::TypedAhead);
+  EXPECT_EQ(run.status, 0) << run.out;
 }
 
 TEST(ConsoleRunTest, AnHtmlPageIsWrittenWithEveryCalculation) {
