@@ -1,13 +1,12 @@
 #include "console/interactive_prompt.h"
 
 #include <editline/readline.h>
-#include <termios.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 
 #include "app/host_state.h"
+#include "console/type_ahead_mode.h"
 
 namespace fmhost {
 
@@ -32,39 +31,6 @@ char **completeName(const char *prefix, int, int) {
   rl_attempted_completion_over = 1; // never file names
   return rl_completion_matches(prefix, nextName);
 }
-
-// The line editor puts the terminal in raw mode only while it reads a line,
-// and shows the prompt a moment before it does. Between lines the terminal
-// would be in its ordinary line mode, where the driver itself takes a Ctrl-D
-// typed ahead (during a calculation, or just as the prompt shows): the
-// editor then reads a NUL in its place, the line is no longer empty, and no
-// later Ctrl-D ends the session. So between lines the terminal is kept in a
-// mode of ours that passes every key on untouched and unechoed, for the
-// editor to read when its turn comes; the terminal's own settings come back
-// at the end.
-class TypeAheadMode {
-public:
-  explicit TypeAheadMode(int terminal) : terminal_(terminal), saved_(::tcgetattr(terminal, &original_) == 0) {}
-  ~TypeAheadMode() {
-    if (saved_) ::tcsetattr(terminal_, TCSANOW, &original_);
-  }
-  TypeAheadMode(const TypeAheadMode &) = delete;
-  TypeAheadMode &operator=(const TypeAheadMode &) = delete;
-
-  void hold() const {
-    if (!saved_) return;
-    termios keys = original_;
-    keys.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-    keys.c_cc[VMIN] = 1;
-    keys.c_cc[VTIME] = 0;
-    ::tcsetattr(terminal_, TCSANOW, &keys);
-  }
-
-private:
-  int terminal_;
-  termios original_{};
-  bool saved_;
-};
 
 } // namespace
 

@@ -196,6 +196,7 @@ TEST(ConsoleRunTest, CalculationsFromFilesAndStandardInput) {
 TEST(ConsoleRunTest, ThePromptEditsCompletesAndRemembers) {
   const ConsoleRun run = runConsoleAtTerminal(FAKE_PLUGIN_PATH, {"FakeEcho(\"a\"; 1+1)", "FakeLastE\t", "\x1b[A"});
   EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_TRUE(run.lineModeAfter);
   size_t at = 0;
   for (const char *shown : {"a2", "the fake's last error (1)", "the fake's last error (2)"}) {
     at = run.out.find(shown, at);
@@ -208,6 +209,15 @@ TEST(ConsoleRunTest, ThePromptEditsCompletesAndRemembers) {
 TEST(ConsoleRunTest, ACtrlDTypedDuringACalculationEndsTheSession) {
   const ConsoleRun run = runConsoleAtTerminal(FAKE_PLUGIN_PATH, {"FakePause(1000)"}, EndOfInput::TypedAhead);
   EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_TRUE(run.lineModeAfter);
+}
+
+// Ctrl-C in a long calculation ends the console and leaves the terminal as
+// the shell needs it, with line editing and echo.
+TEST(ConsoleRunTest, ACtrlCDuringACalculationLeavesTheTerminalAsItWas) {
+  const ConsoleRun run = runConsoleAtTerminal(FAKE_PLUGIN_PATH, {"FakePause(5000)"}, EndOfInput::Interrupted);
+  EXPECT_EQ(run.status, -1) << "ended by the signal\n" << run.out;
+  EXPECT_TRUE(run.lineModeAfter);
 }
 
 TEST(ConsoleRunTest, AnHtmlPageIsWrittenWithEveryCalculation) {
