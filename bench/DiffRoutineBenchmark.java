@@ -15,7 +15,8 @@ import java.util.Random;
  * Times the difference routine alone on two line files, beside java-diff-utils (a Myers
  * implementation) on the same lists after the same warm-up, taking turns; writes the pair
  * first when missing: LINES lines of words (10,000 unless given), and a copy in which 1% of
- * the lines are changed, removed or added. Run it with bench/diff_routine_benchmark.
+ * the lines are changed, removed or added. The two take turns, so the ratio of each pair of
+ * runs holds up when the machine's speed drifts. Run it with bench/diff_routine_benchmark.
  *   java -cp BUILD/java/classes:/usr/share/java/java-diff-utils.jar bench/DiffRoutineBenchmark.java OLD NEW [RUNS [LINES]]
  */
 public class DiffRoutineBenchmark {
@@ -31,12 +32,15 @@ public class DiffRoutineBenchmark {
         List<String> after = Files.readAllLines(newFile, StandardCharsets.UTF_8);
         List<Hunk> hunks = null;
         List<AbstractDelta<String>> deltas = null;
-        for (int i = 0; i < 10; i++) {
+        // Ten rounds leave both in the JIT's early tiers: warm up for three seconds at least.
+        long warmUpEnd = System.nanoTime() + 3_000_000_000L;
+        for (int i = 0; i < 10 || System.nanoTime() < warmUpEnd; i++) {
             hunks = SequenceDiff.diff(before, after);
             deltas = DiffUtils.diff(before, after).getDeltas();
         }
         double[] ours = new double[runs];
         double[] theirs = new double[runs];
+        double[] ratios = new double[runs];
         for (int i = 0; i < runs; i++) {
             long start = System.nanoTime();
             hunks = SequenceDiff.diff(before, after);
@@ -44,13 +48,17 @@ public class DiffRoutineBenchmark {
             start = System.nanoTime();
             deltas = DiffUtils.diff(before, after).getDeltas();
             theirs[i] = (System.nanoTime() - start) / 1e6;
+            ratios[i] = ours[i] / theirs[i];
         }
         Arrays.sort(ours);
         Arrays.sort(theirs);
+        Arrays.sort(ratios);
         System.out.printf("difference routine: %d vs %d lines, %d hunks; runs %d, median %.2f ms, min %.2f ms, max %.2f ms%n",
                 before.size(), after.size(), hunks.size(), runs, ours[runs / 2], ours[0], ours[runs - 1]);
         System.out.printf("java-diff-utils:    %d vs %d lines, %d deltas; runs %d, median %.2f ms, min %.2f ms, max %.2f ms%n",
                 before.size(), after.size(), deltas.size(), runs, theirs[runs / 2], theirs[0], theirs[runs - 1]);
+        System.out.printf("ours / java-diff-utils, run by run: median %.2f, min %.2f, max %.2f%n",
+                ratios[runs / 2], ratios[0], ratios[runs - 1]);
         System.out.printf("hunks (line0,line1,deleted,inserted) digest: %d%n", hunks.hashCode());
     }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/host_state.h"
+#include "console/type_ahead_mode.h"
 
 namespace fmhost {
 
@@ -41,7 +42,13 @@ void runPrompt(const std::vector<std::string> &functionNames, std::FILE *termina
   rl_readline_name = "quillet";
   rl_attempted_completion_function = completeName;
   rl_basic_word_break_characters = const_cast<char *>(" \t\n\"();&+-*/^=<>[]");
+  // The editor takes the terminal's own settings as its line mode when it
+  // starts, so it starts before the terminal is held.
+  rl_initialize();
+  const TypeAheadMode typeAhead(fileno(rl_instream));
+  typeAhead.hold();
   while (char *line = readline("quillet> ")) {
+    typeAhead.hold();
     const std::string calculation(line);
     std::free(line);
     if (calculation.find_first_not_of(" \t") == std::string::npos) continue;

@@ -121,12 +121,18 @@ TEST_F(Comparison, OpenAndCloseTextsWrapAnAddedParagraph) {
   EXPECT_EQ(compare("\"A¶C\"; \"A¶B¶C\""), "A[\rB|255,0,0|0]\rC") << "a new setting drops the open and close texts";
 }
 
+// What a colour argument accepts, as a failed conversion tells the user.
+const std::string kColours =
+    ". A colour is written as a code such as #FF0000 or #F00, a number from 0 to 16777215, rgb(255, 0, 0), or a "
+    "name: black, blue, cyan, dark_gray, gray, green, light_gray, magenta, orange, pink, red, white, yellow.";
+
 TEST_F(Comparison, ABadColourFailsTheSettingAndIsTheLastError) {
   EXPECT_EQ(run.text("QuilletPatternMatchAll(\"abc\"; \"(\")"), "ERROR");
   FMError error = 0;
   run.text("QuilletStyleAddedText(\"rgb(1.5, 2, 3)\"; \"bold\")", &error);
   EXPECT_EQ(error, -1) << "a failed conversion fails the call";
-  EXPECT_EQ(run.text("QuilletLastError"), "java.lang.IllegalArgumentException: rgb(1.5, 2, 3) is not a valid color format")
+  EXPECT_EQ(run.text("QuilletLastError"),
+            "Argument 1 of QuilletStyleAddedText cannot be used: rgb(1.5, 2, 3) is not a valid color format" + kColours)
       << "not the earlier call's error, and not read as rgb(1, 5, 2)";
   EXPECT_EQ(compare("\"A¶C\"; \"A¶B¶C\""), "A[\rB|0,200,0|0]\rC") << "the setting before stays";
   // Three hex digits read as web colours read them, never as #000FFF.
@@ -134,7 +140,8 @@ TEST_F(Comparison, ABadColourFailsTheSettingAndIsTheLastError) {
   EXPECT_EQ(compare("\"A¶C\"; \"A¶B¶C\""), "A[\rB|255,255,255|0]\rC");
   run.text("QuilletStyleAddedText(\"16777216\"; \"\")", &error);
   EXPECT_EQ(error, -1);
-  EXPECT_EQ(run.text("QuilletLastError"), "java.lang.IllegalArgumentException: 16777216 is not a valid color format")
+  EXPECT_EQ(run.text("QuilletLastError"),
+            "Argument 1 of QuilletStyleAddedText cannot be used: 16777216 is not a valid color format" + kColours)
       << "past 24 bits a code would wrap around to another colour";
 }
 

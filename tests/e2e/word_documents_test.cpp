@@ -243,11 +243,7 @@ TEST_F(WordDocuments, ATemplateFilledThroughTheConsoleOpensInLibreOfficeWithEver
 
 // The console's prompt keeps the plug-in loaded between lines, so a document
 // is loaded, filled and saved one step at a time, and Ctrl-D ends cleanly.
-// Disabled for now: now and then the console does not end at Ctrl-D (it is
-// still running a minute later and the closed terminal stops it), most often
-// on the first run on a busy machine. Run it with
-// --gtest_also_run_disabled_tests while finding out why.
-TEST_F(WordDocuments, DISABLED_TheConsolePromptLoadsWritesAndSavesStepByStep) {
+TEST_F(WordDocuments, TheConsolePromptLoadsWritesAndSavesStepByStep) {
   const std::string tmpl = writeTemplate(2);
   const std::string out = path("prompt.docx");
   const fmhost::ConsoleRun run = fmhost::runConsoleAtTerminal(

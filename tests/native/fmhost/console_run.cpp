@@ -1,11 +1,14 @@
 #include "console_run.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -63,9 +66,21 @@ bool readUntilEnd(int terminal, std::string &shown, int ticks) {
   return readTerminal(terminal, shown, ticks, [](const std::string &) { return false; }) == Reading::Ended;
 }
 
+// Whether the terminal behind `master` is back in line mode with echo, as a
+// shell expects it.
+bool inLineModeWithEcho(int master) {
+  const char *name = ::ptsname(master);
+  const int slave = name == nullptr ? -1 : ::open(name, O_RDWR | O_NOCTTY);
+  termios settings{};
+  const bool read = slave >= 0 && ::tcgetattr(slave, &settings) == 0;
+  if (slave >= 0) ::close(slave);
+  return read && (settings.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO);
+}
+
 } // namespace
 
-ConsoleRun runConsoleAtTerminal(const std::string &plugin, const std::vector<std::string> &lines) {
+ConsoleRun runConsoleAtTerminal(const std::string &plugin, const std::vector<std::string> &lines,
+                                EndOfInput endOfInput) {
   ConsoleRun run;
   int terminal = -1;
   const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
@@ -74,23 +89,26 @@ ConsoleRun runConsoleAtTerminal(const std::string &plugin, const std::vector<std
     ::execl(QUILLET_CONSOLE_PATH, QUILLET_CONSOLE_PATH, "--plugin", plugin.c_str(), static_cast<char *>(nullptr));
     ::_exit(127);
   }
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (!readUntilPrompts(terminal, run.out, i + 1)) break;
-    const std::string typed = lines[i] + "\r";
-    if (::write(terminal, typed.data(), typed.size()) < 0) break;
+  bool typed = true;
+  for (size_t i = 0; i < lines.size() && typed; ++i) {
+    const std::string line = lines[i] + "\r";
+    typed = readUntilPrompts(terminal, run.out, i + 1) && ::write(terminal, line.data(), line.size()) >= 0;
   }
-  // A Ctrl-D that arrives while the line editor has the terminal in cooked
-  // mode (between two lines) is taken by the terminal driver and never seen,
-  // so it is pressed again, as a person would, until the console ends.
-  if (readUntilPrompts(terminal, run.out, lines.size() + 1)) {
-    for (int tries = 0; tries < 30; ++tries) {
-      if (::write(terminal, "\x04", 1) != 1) break;
-      if (readUntilEnd(terminal, run.out, 20)) break;
-    }
+  if (typed && endOfInput != EndOfInput::AtPrompt) {
+    ::usleep(100 * 1000); // into the last calculation
+  } else if (typed) {
+    typed = readUntilPrompts(terminal, run.out, lines.size() + 1);
+  }
+  // One key, then the console must end by itself (a minute at most).
+  const char *key = endOfInput == EndOfInput::Interrupted ? "\x03" : "\x04";
+  const bool ended = typed && ::write(terminal, key, 1) == 1 && readUntilEnd(terminal, run.out, 600);
+  int status = 0;
+  if (ended) {
+    ::waitpid(child, &status, 0);
+    run.lineModeAfter = inLineModeWithEcho(terminal);
   }
   ::close(terminal);
-  int status = 0;
-  ::waitpid(child, &status, 0);
+  if (!ended) ::waitpid(child, &status, 0);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
 }

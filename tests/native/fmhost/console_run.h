@@ -11,14 +11,24 @@ struct ConsoleRun {
   std::string out;
   std::string err;
   int status = -1;
+  // At a terminal: whether it was left in line mode with echo once the
+  // console ended.
+  bool lineModeAfter = false;
 };
 
 // `input` is fed to standard input.
 ConsoleRun runConsole(const std::string &plugin, const std::vector<std::string> &args,
                       const std::string &input = "");
 
+// How the session at a terminal ends: Ctrl-D at the prompt after the last
+// line, Ctrl-D typed ahead while the last line's calculation still runs, or
+// Ctrl-C during that calculation.
+enum class EndOfInput { AtPrompt, TypedAhead, Interrupted };
+
 // Runs it on a pseudo-terminal: types each line after the prompt shows, then
-// Ctrl-D; `out` is everything the terminal showed.
-ConsoleRun runConsoleAtTerminal(const std::string &plugin, const std::vector<std::string> &lines);
+// ends it; `out` is everything the terminal showed. A console that does
+// not end by itself within a minute is stopped by closing the terminal.
+ConsoleRun runConsoleAtTerminal(const std::string &plugin, const std::vector<std::string> &lines,
+                                EndOfInput endOfInput = EndOfInput::AtPrompt);
 
 } // namespace fmhost

@@ -193,18 +193,31 @@ TEST(ConsoleRunTest, CalculationsFromFilesAndStandardInput) {
 
 // At a terminal: a prompt, Tab completes a registered name, the up arrow
 // brings the last line back, Ctrl-D ends the session cleanly.
-// Disabled for now: now and then the console does not end at Ctrl-D (it is
-// still running a minute later and the closed terminal stops it), most often
-// on the first run on a busy machine. Run it with
-// --gtest_also_run_disabled_tests while finding out why.
-TEST(ConsoleRunTest, DISABLED_ThePromptEditsCompletesAndRemembers) {
+TEST(ConsoleRunTest, ThePromptEditsCompletesAndRemembers) {
   const ConsoleRun run = runConsoleAtTerminal(FAKE_PLUGIN_PATH, {"FakeEcho(\"a\"; 1+1)", "FakeLastE\t", "\x1b[A"});
   EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_TRUE(run.lineModeAfter);
   size_t at = 0;
   for (const char *shown : {"a2", "the fake's last error (1)", "the fake's last error (2)"}) {
     at = run.out.find(shown, at);
     ASSERT_NE(at, std::string::npos) << shown << " missing from:\n" << run.out;
   }
+}
+
+// Keys typed while a calculation runs wait for the next prompt: a Ctrl-D
+// typed ahead ends the session there, as one typed at the prompt does.
+TEST(ConsoleRunTest, ACtrlDTypedDuringACalculationEndsTheSession) {
+  const ConsoleRun run = runConsoleAtTerminal(FAKE_PLUGIN_PATH, {"FakePause(1000)"}, EndOfInput::TypedAhead);
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_TRUE(run.lineModeAfter);
+}
+
+// Ctrl-C in a long calculation ends the console and leaves the terminal as
+// the shell needs it, with line editing and echo.
+TEST(ConsoleRunTest, ACtrlCDuringACalculationLeavesTheTerminalAsItWas) {
+  const ConsoleRun run = runConsoleAtTerminal(FAKE_PLUGIN_PATH, {"FakePause(5000)"}, EndOfInput::Interrupted);
+  EXPECT_EQ(run.status, -1) << "ended by the signal\n" << run.out;
+  EXPECT_TRUE(run.lineModeAfter);
 }
 
 TEST(ConsoleRunTest, AnHtmlPageIsWrittenWithEveryCalculation) {

@@ -4,9 +4,11 @@
 // (scripts, the current environment, message boxes).
 #include <dlfcn.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "../fm_test_call.h"
 
@@ -77,6 +79,14 @@ FMError FM_CALLBACK fail(int16_t, const FMExprEnv *, const FMDataVect *args, FMD
   return static_cast<FMError>(fmCall(FM_FixPt_AsLong, fmCall(FM_Data_GetAsNumber, fmCall(FM_DataVect_At, args, 0))));
 }
 
+// FakePause(milliseconds): a calculation that takes a while, for keys typed
+// while it runs.
+FMError FM_CALLBACK pause(int16_t, const FMExprEnv *, const FMDataVect *args, FMData *) {
+  const long milliseconds = fmCall(FM_FixPt_AsLong, fmCall(FM_Data_GetAsNumber, fmCall(FM_DataVect_At, args, 0)));
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  return 0;
+}
+
 // FakeLastError: the fake's account of its last failure, numbered so a test
 // sees each call it makes.
 FMError FM_CALLBACK lastError(int16_t, const FMExprEnv *, const FMDataVect *, FMData *result) {
@@ -100,6 +110,7 @@ const FunctionEntry kFunctions[] = {
     {3, u"FakeScript", u"FakeScript( file ; script {; parameter } )", 2, 3, script},
     {4, u"FakeEvaluate", u"FakeEvaluate( expression )", 1, 1, evaluate},
     {6, u"FakeLastError", u"FakeLastError", 0, 0, lastError},
+    {7, u"FakePause", u"FakePause( milliseconds )", 1, 1, pause},
     {5, u"FakeFail", u"FakeFail( code )", 1, -1, fail},
 };
 

@@ -40,12 +40,12 @@ TEST_F(PluginSessionTest, DrivesTheLifecycleAndCallsRegisteredFunctions) {
   ASSERT_EQ(session.init(0), kCurrentExtnVersion);
 
   const auto functions = session.functions();
-  ASSERT_EQ(functions.size(), 6u);
+  ASSERT_EQ(functions.size(), 7u);
   EXPECT_EQ(functions[0].prototype, "FakeEcho( text {; suffix } )");
   EXPECT_EQ(functions[0].pluginId.toString(), "FAKE");
   EXPECT_EQ(functions[0].minArgs, 1);
   EXPECT_EQ(functions[0].maxArgs, 2);
-  EXPECT_EQ(functions[5].maxArgs, -1);
+  EXPECT_EQ(functions.back().maxArgs, -1);
 
   // Arguments arrive as data values, styles included, in order.
   const Evaluation echoed = session.evaluate(R"(fakeecho(TextStyleAdd("ab"; Bold); 1 + 2))");

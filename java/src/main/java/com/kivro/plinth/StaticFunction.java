@@ -62,7 +62,7 @@ public final class StaticFunction implements PluginFunction {
         try {
             for (int n = 0; n < fixed; n++) {
                 if (n < rawParams.length) {
-                    converted[n] = convert(n, rawParams[n], context);
+                    converted[n] = convert(n, n + 1, rawParams[n], context);
                 } else {
                     // Primitive defaults only work without a trailing array: FileMaker's
                     // optional-argument order is then known from the position alone.
@@ -74,7 +74,7 @@ public final class StaticFunction implements PluginFunction {
                 if (remaining > 0) {
                     Object rest = Array.newInstance(paramClasses.get(fixed), remaining);
                     for (int i = 0; i < remaining; i++) {
-                        Array.set(rest, i, convert(fixed, rawParams[fixed + i], context));
+                        Array.set(rest, i, convert(fixed, fixed + i + 1, rawParams[fixed + i], context));
                     }
                     converted[fixed] = rest;
                 }
@@ -88,8 +88,14 @@ public final class StaticFunction implements PluginFunction {
         return converted;
     }
 
-    private Object convert(int index, FMData raw, PluginContext context) throws FMException {
-        return paramConverters.get(index).convertData(raw, paramClasses.get(index), context);
+    /** Converts the argument at {@code position} (from 1) for parameter {@code index}. */
+    private Object convert(int index, int position, FMData raw, PluginContext context) throws FMException {
+        Converter converter = paramConverters.get(index);
+        try {
+            return converter.convertData(raw, paramClasses.get(index), context);
+        } catch (IllegalArgumentException e) {
+            throw new ArgumentConversionException(getName(), position, e.getMessage(), converter.acceptedForms(), e);
+        }
     }
 
     static Object defaultValue(Class<?> type) {

@@ -4,8 +4,10 @@ import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertNull;
 import static org.junit.jupiter.api.Assertions.assertThrows;
+import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import com.kivro.plinth.types.FMData;
+import java.awt.Color;
 import java.lang.reflect.Method;
 import java.math.BigDecimal;
 import java.util.Arrays;
@@ -26,6 +28,9 @@ class ConvertParamsTest {
         }
 
         public void raw(FMData data) {
+        }
+
+        public void colours(String text, Color colour, Color... more) {
         }
     }
 
@@ -88,6 +93,33 @@ class ConvertParamsTest {
                 () -> function.convertParams(new FMData[] {new FakeData("7"), broken}, null));
         assertEquals("PluginFunction{name='trailing', functionID=" + FunctionIds.fromName("trailing")
                 + ", minArgs=-1, maxArgs=-1} Expected 3 parameters, but received 2", failure.getMessage());
+    }
+
+    /** A value the parameter cannot take: which argument, why, and what is accepted, still error -1. */
+    @Test
+    void aValueThatCannotBeConvertedIsExplainedForTheUser() throws Exception {
+        String accepted = ". A colour is written as a code such as #FF0000 or #F00, a number from 0 to 16777215,"
+                + " rgb(255, 0, 0), or a name: black, blue, cyan, dark_gray, gray, green, light_gray, magenta, orange,"
+                + " pink, red, white, yellow.";
+        String[][] cases = {
+            {"a", "nocolour", "Argument 2 of colours cannot be used: Unable to convert 'nocolour' to a Color" + accepted},
+            {"a", "red", "blue", "rgb(1,2)", "Argument 4 of colours cannot be used: rgb(1,2) is not a valid color format"
+                    + accepted},
+        };
+        for (String[] c : cases) {
+            FMData[] raw = Arrays.stream(c, 0, c.length - 1).map(FakeData::new).toArray(FMData[]::new);
+            ArgumentConversionException failure = assertThrows(ArgumentConversionException.class,
+                    () -> convert("colours", raw));
+            assertEquals(c[c.length - 1], failure.getMessage());
+            assertEquals(-1, failure.getErrorCode());
+        }
+        // The reason quotes the value; a huge one is cut.
+        String huge = "x".repeat(100_000);
+        ArgumentConversionException failure = assertThrows(ArgumentConversionException.class,
+                () -> convert("colours", new FakeData("a"), new FakeData(huge)));
+        assertTrue(failure.getMessage().startsWith("Argument 2 of colours cannot be used: Unable to convert 'xxx"));
+        assertTrue(failure.getMessage().contains("x…. A colour is written"), failure.getMessage());
+        assertTrue(failure.getMessage().length() < 1_000);
     }
 
     @Test

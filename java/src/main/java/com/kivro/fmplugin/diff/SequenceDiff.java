@@ -41,10 +41,10 @@ public final class SequenceDiff {
         }
         List<String> middle0 = before.subList(head, before.size() - tail);
         List<String> middle1 = after.subList(head, after.size() - tail);
-        LineCodes codes = new LineCodes(middle0.size() + middle1.size());
-        int[] codes0 = codes.encode(middle0);
-        int[] codes1 = codes.encode(middle1);
-        int classes = codes.count() + 1;
+        LineCodes codes = LineCodes.of(middle0, middle1);
+        int[] codes0 = codes.codes0;
+        int[] codes1 = codes.codes1;
+        int classes = codes.count + 1;
 
         ChangeFlags changed0 = new ChangeFlags(codes0.length);
         ChangeFlags changed1 = new ChangeFlags(codes1.length);

@@ -19,6 +19,15 @@ final class ColorConverter implements Converter {
     /** A number of rgb(...) with what would change its meaning: a minus or point before, a fraction or % after. */
     private static final Pattern RGB_PART = Pattern.compile("([-.])?([0-9]+)(\\.[0-9]*)?(%)?");
 
+    private static final String ACCEPTED = "A colour is written as a code such as #FF0000 or #F00, a number from 0 to"
+            + " 16777215, rgb(255, 0, 0), or a name: " + String.join(", ",
+                    NAMES.keySet().stream().sorted().map(name -> name.toLowerCase(Locale.ROOT)).toList()) + ".";
+
+    @Override
+    public String acceptedForms() {
+        return ACCEPTED;
+    }
+
     @Override
     public boolean canConvertTo(Class<?> type) {
         return type == Color.class;

@@ -12,4 +12,12 @@ public interface Converter {
     boolean canConvertTo(Class<?> type);
 
     Object convertData(FMData raw, Class<?> type, PluginContext context) throws FMException;
+
+    /**
+     * How a user writes a value this converter takes, as a sentence for the message of a
+     * failed conversion; null when the reason says enough.
+     */
+    default String acceptedForms() {
+        return null;
+    }
 }
