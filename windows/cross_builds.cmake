@@ -77,4 +77,12 @@ foreach(arch i686 x86_64)
             ${tree}/wine-tests/host_unit_tests.exe)
   set_tests_properties(Wine.NativeUnitTests.${arch} PROPERTIES
     LABELS wine FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK wine_prefix TIMEOUT 300)
+
+  if(EXISTS ${PROJECT_SOURCE_DIR}/native/platform/gui.h)
+    add_test(NAME Wine.GuiSeam.${arch}
+      COMMAND ${PROJECT_SOURCE_DIR}/tests/wine/run_in_wine.sh ${wine_prefix} ${wine_bits}
+              ${tree}/wine-tests/gui_seam_tests.exe)
+    set_tests_properties(Wine.GuiSeam.${arch} PROPERTIES
+      LABELS wine FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK wine_prefix TIMEOUT 120)
+  endif()
 endforeach()

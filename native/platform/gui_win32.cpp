@@ -149,22 +149,26 @@ ClipboardWrite setClipboardData(uint32_t format, const uint8_t *bytes, size_t si
   if (emptyFirst) {
     ::EmptyClipboard();
   }
-  HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, size);
+  // A block of no bytes cannot be locked nor put on the clipboard: empty data
+  // goes as one zero byte, which every reader takes as empty.
+  HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size > 0 ? size : 1);
   if (block == nullptr) {
     return ClipboardWrite::kNoMemory;
   }
-  if (size > 0) { // a block of no bytes cannot be locked, and needs no copy
-    void *target = ::GlobalLock(block);
-    if (target == nullptr) {
-      ::GlobalFree(block);
-      return ClipboardWrite::kNoMemory;
-    }
-    std::memcpy(target, bytes, size);
-    ::GlobalUnlock(block);
+  void *target = ::GlobalLock(block);
+  if (target == nullptr) {
+    ::GlobalFree(block);
+    return ClipboardWrite::kNoMemory;
   }
-  // Once handed over, the clipboard owns the block; when it refuses, it is ours to free.
+  if (size > 0) {
+    std::memcpy(target, bytes, size);
+  }
+  ::GlobalUnlock(block);
+  // Once handed over, the clipboard owns the block. When the clipboard
+  // refuses it, it is ours to free, and the contents were not set.
   if (::SetClipboardData(format, block) == nullptr) {
     ::GlobalFree(block);
+    return ClipboardWrite::kNoMemory;
   }
   return ClipboardWrite::kDone;
 }
