@@ -383,15 +383,21 @@ void oneBoxPerProcess(Case &c) {
   c.expectMessage(desktopLog(c.setup(), "FMPro"), "INIT - Appending to existing log file");
 }
 
-void headlessMarker(Case &c) {
-  // The marker folder comes from "Common AppData" in the registry.
+// The maker's folder of the machine-wide application data folder, which the
+// registry's "Common AppData" names.
+std::string markerFolder() {
   wchar_t appData[MAX_PATH] = {};
   DWORD bytes = sizeof appData;
   RegGetValueW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
                L"Common AppData", RRF_RT_REG_SZ, nullptr, appData, &bytes);
   const std::string folder = narrow(appData) + "\\Ternwick";
   CreateDirectoryW(wide(folder).c_str(), nullptr);
-  writeFile(folder + "\\headless", "");
+  return folder;
+}
+
+void headlessMarker(Case &c) {
+  const std::string marker = markerFolder() + "\\headless";
+  writeFile(marker, "");
   registerRuntime(javaHome(c), fakeRuntime(c, "fake_runtime_error.dll"));
   desktopEnvironment(c.setup());
   if (c.load()) {
@@ -400,7 +406,32 @@ void headlessMarker(Case &c) {
     c.expectMessage(desktopLog(c.setup(), "FMPro"), "Enabling headless mode");
     c.expect(c.boxes().empty(), "the headless marker keeps the error box away");
   }
-  DeleteFileW(wide(folder + "\\headless").c_str());
+  DeleteFileW(wide(marker).c_str());
+  clearRuntimeKey();
+}
+
+// The profiler's agent is looked for among the runtime's libraries: without
+// it the VM is not asked at all (it would end the process); with it in the
+// runtime's bin folder, the VM receives the agent option.
+void profilerMarker(Case &c) {
+  const std::string marker = markerFolder() + "\\profile";
+  writeFile(marker, "");
+  const std::string options = c.setup().scratch + "\\options.txt";
+  setEnv("FAKE_RUNTIME_OPTIONS", options);
+  registerRuntime(javaHome(c), fakeRuntime(c, "fake_runtime_error.dll"));
+  desktopEnvironment(c.setup());
+  if (c.load()) {
+    c.expect(c.init(kFMXT_Pro) == kDoNotEnable, "init answers -2 without the agent");
+    c.expectMessage(desktopLog(c.setup(), "FMPro"), "Profiler agent yjpagent not found in " + javaHome(c) + "\\lib");
+    c.expect(readFile(options).empty(), "the VM is not asked for without the agent");
+
+    std::filesystem::create_directories(std::filesystem::path(wide(javaHome(c) + "\\bin")));
+    writeFile(javaHome(c) + "\\bin\\yjpagent.dll", "");
+    c.expect(c.init(kFMXT_Pro) == kDoNotEnable, "init answers -2 with the agent (the fake VM refuses)");
+    c.expect(readFile(options).find("\n-agentlib:yjpagent\n") != std::string::npos,
+             "the VM receives the agent option, got:\n" + readFile(options));
+  }
+  DeleteFileW(wide(marker).c_str());
   clearRuntimeKey();
 }
 
@@ -426,6 +457,7 @@ const std::vector<NamedCase> &cases() {
       {"runtime answers an error", runtimeAnswersError},
       {"one error box per process", oneBoxPerProcess},
       {"headless marker file", headlessMarker},
+      {"profiler marker, without and with its agent", profilerMarker},
   };
   return table;
 }
@@ -447,8 +479,11 @@ int runTable(const std::vector<std::wstring> &arguments, const Setup &setup) {
   HANDLE quiet = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &inherited, OPEN_EXISTING, 0, nullptr);
   int failed = 0;
   for (size_t i = 0; i < cases().size(); ++i) {
+    // Each case starts from an empty folder, whatever an earlier run left.
     std::string scratch = setup.scratch + "\\case" + std::to_string(i);
-    CreateDirectoryW(wide(scratch).c_str(), nullptr);
+    std::error_code ignored;
+    std::filesystem::remove_all(std::filesystem::path(wide(scratch)), ignored);
+    std::filesystem::create_directories(std::filesystem::path(wide(scratch)), ignored);
     std::wstring command = L"\"" + std::wstring(self) + L"\" --case " + std::to_wstring(i) + L" \"" +
                            arguments[1] + L"\" \"" + arguments[2] + L"\" \"" + wide(scratch) + L"\"";
     // The plug-in copies every log line to standard output; the table keeps
