@@ -1,6 +1,7 @@
 // The window-system seam on Windows: FileMaker's windows, the calling
 // thread's message loop and the clipboard, through the real system calls.
 #include "gui.h"
+#include "win32_text.h"
 
 #include <windows.h>
 
@@ -96,13 +97,7 @@ bool setWindowParent(WindowRef child, WindowRef parent, uint32_t &errorCode) {
 
 // ---- clipboard ----
 uint32_t registerClipboardFormat(const std::string &name) {
-  int units = ::MultiByteToWideChar(CP_UTF8, 0, name.c_str(), -1, nullptr, 0);
-  if (units <= 0) {
-    return 0;
-  }
-  std::wstring wide(static_cast<size_t>(units), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, name.c_str(), -1, wide.data(), units);
-  return static_cast<uint32_t>(::RegisterClipboardFormatW(wide.c_str()));
+  return static_cast<uint32_t>(::RegisterClipboardFormatW(win32::wide(name).c_str()));
 }
 
 std::vector<uint32_t> clipboardFormats() {

@@ -11,6 +11,7 @@
 // metadata, init marker and error-box flag per process), started with
 // "--case <name>" and the same arguments.
 #include "fm_plugin.h"
+#include "win32_text.h"
 
 #include <windows.h>
 
@@ -25,21 +26,8 @@
 namespace {
 
 // ---- texts ----
-std::wstring wide(const std::string &utf8) {
-  if (utf8.empty()) return {};
-  int units = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring text(static_cast<size_t>(units), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(), units);
-  return text;
-}
-
-std::string narrow(const std::wstring &text) {
-  if (text.empty()) return {};
-  int bytes = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<size_t>(bytes), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), bytes, nullptr, nullptr);
-  return utf8;
-}
+using platform::win32::narrow;
+using platform::win32::wide;
 
 std::string narrow16(const std::u16string &text) {
   return narrow(std::wstring(text.begin(), text.end()));
@@ -289,8 +277,11 @@ void desktopLogPath(Case &c) {
   const std::string text = readFile(desktopLog(c.setup(), "FMPro"));
   c.expect(text.find("earlier process") == std::string::npos, "the first init starts the log afresh");
   c.expectMessage(desktopLog(c.setup(), "FMPro"), "INIT - Creating new log file");
-  c.expect(text.find("\n") == std::string::npos || text.find("\r\n") != std::string::npos,
-           "lines end in CR LF");
+  bool crLf = !text.empty();
+  for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
+    crLf = crLf && at > 0 && text[at - 1] == '\r';
+  }
+  c.expect(crLf, "every line ends in CR LF (text mode)");
   c.expectMessage(c.setup().scratch + "\\temp\\Twtemp.log", "Writing to log file at " + desktopLog(c.setup(), "FMPro"));
 }
 

@@ -2,6 +2,7 @@
 // environment set-up as on Linux, with the real registry in place of the
 // registry text file.
 #include "test_support.h"
+#include "win32_text.h"
 
 #include <windows.h>
 #include <zip.h>
@@ -16,13 +17,7 @@ namespace testing_support {
 
 namespace {
 
-std::wstring wide(const std::string &utf8) {
-  if (utf8.empty()) return {};
-  int units = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring text(static_cast<size_t>(units), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(), units);
-  return text;
-}
+using platform::win32::wide;
 
 void setEnv(const char *name, const std::string &value) {
   SetEnvironmentVariableW(wide(name).c_str(), wide(value).c_str());
