@@ -2,6 +2,7 @@
 // by QUILLET_REGISTRY (tests write it to steer every path); without it, a
 // default view points at the installed JDK.
 #include "platform.h"
+#include "time_text.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -257,18 +258,7 @@ std::string localTimeText() {
   std::time_t now = std::time(nullptr);
   std::tm local {};
   ::localtime_r(&now, &local);
-  // The ctime form, "Wed Jun 30 21:49:08 1993", with its English names
-  // whatever locale the process has switched to (strftime would follow it).
-  static constexpr const char *kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-  static constexpr const char *kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  const char *day = local.tm_wday >= 0 && local.tm_wday < 7 ? kDays[local.tm_wday] : "???";
-  const char *month = local.tm_mon >= 0 && local.tm_mon < 12 ? kMonths[local.tm_mon] : "???";
-  char buffer[64];
-  int length = std::snprintf(buffer, sizeof buffer, "%s %s%3d %.2d:%.2d:%.2d %d", day, month,
-                             local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
-                             local.tm_year + 1900);
-  return std::string(buffer, length > 0 ? std::min(static_cast<size_t>(length), sizeof buffer - 1) : 0);
+  return ctimeText(local);
 }
 
 bool streamHasDescriptor(FILE *stream) {

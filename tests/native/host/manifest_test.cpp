@@ -79,7 +79,8 @@ TEST(ManifestParser, EmptyManifestGivesNothingAndLogsNothing) {
 TEST(ManifestReader, ReadsTheArchiveBehindTheLibraryWithEntryNameInAnyCase) {
   IsolatedEnvironment env;
   std::string zip = makeZip({{"README", "x"}, {"meta-inf/Manifest.mf", "plugin-name: Z\r\nplugin-help: h\r\n\r\n"}});
-  std::string path = env.root() + "/Plugin.fmx";
+  // A name beyond the system's 8-bit code page, as a user's folder may have.
+  std::string path = env.root() + "/Pl\xC3\xBCgin \xF0\x9F\x98\x80.fmx";
   writeFile(path, readFile(TINY_MODULE_PATH) + zip);
   host::PluginMetadata metadata = host::readPluginMetadata(path);
   EXPECT_EQ(metadata.name, "Z");

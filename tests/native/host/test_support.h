@@ -8,6 +8,13 @@
 
 namespace testing_support {
 
+// The separator the host puts between folders on this system.
+#if defined(_WIN32)
+#define TEST_SEP "\\"
+#else
+#define TEST_SEP "/"
+#endif
+
 // A fresh folder; USERNAME, USERPROFILE, TEMP and QUILLET_REGISTRY point
 // into it (an empty registry: no Java runtime) and FMS_HOME is unset.
 class IsolatedEnvironment {
@@ -15,12 +22,12 @@ public:
   IsolatedEnvironment();
   ~IsolatedEnvironment();
   const std::string &root() const { return root_; }
-  std::string profileLogFolder() const { return root_ + "/profile/Ternwick/"; }
-  std::string temporaryLog() const { return root_ + "/temp/Twtemp.log"; }
+  std::string profileLogFolder() const { return root_ + TEST_SEP "profile" TEST_SEP "Ternwick" TEST_SEP; }
+  std::string temporaryLog() const { return root_ + TEST_SEP "temp" TEST_SEP "Twtemp.log"; }
   void writeRegistry(const std::string &text) const;
   // A registry naming the installed JDK, with the marker folder under root()/appdata.
   void useInstalledJava(const std::string &runtimeLib = "") const;
-  std::string markerFolder() const { return root_ + "/appdata/Ternwick/"; }
+  std::string markerFolder() const { return root_ + TEST_SEP "appdata" TEST_SEP "Ternwick" TEST_SEP; }
 
 private:
   std::string root_;
@@ -39,7 +46,7 @@ std::vector<std::string> messages(const std::string &logText);
 // A ZIP archive holding the given entries, in order, deflated.
 std::string makeZip(const std::vector<std::pair<std::string, std::string>> &entries);
 
-// A loadable module with `payload` appended; returns its dlopen handle.
+// A loadable module with `payload` appended; returns its module handle.
 void *loadPluginFile(const std::string &path, const std::string &payload);
 
 } // namespace testing_support
