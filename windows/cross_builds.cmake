@@ -1,8 +1,10 @@
 # The two Windows plug-ins, cross-built from this one build: a Windows build
 # tree per MinGW-w64 toolchain (windows/CMakeLists.txt) under
 # build/windows-<arch>, started as an external project so the toolchain
-# stays apart from the Linux build. The Wine tests of both run from here,
-# under the label "wine", in one Wine prefix the build keeps.
+# stays apart from the Linux build. The Wine tests of both run from here, in
+# one Wine prefix the build keeps: under the label "wine" the file checks of
+# both and the 64-bit runs, under "wine32" the 32-bit runs, which need a
+# kernel that runs 32-bit programs.
 include(ExternalProject)
 
 set(QUILLET_MINIZIP_SOURCE ${PROJECT_SOURCE_DIR}/.debian-sources/minizip CACHE PATH
@@ -15,7 +17,7 @@ get_property(quillet_payload GLOBAL PROPERTY Quillet_PAYLOAD)
 set(wine_prefix ${CMAKE_BINARY_DIR}/wine-prefix)
 
 add_test(NAME Wine.Prefix COMMAND ${PROJECT_SOURCE_DIR}/tests/wine/make_prefix.sh ${wine_prefix})
-set_tests_properties(Wine.Prefix PROPERTIES LABELS wine FIXTURES_SETUP wine_prefix RESOURCE_LOCK wine_prefix)
+set_tests_properties(Wine.Prefix PROPERTIES LABELS "wine;wine32" FIXTURES_SETUP wine_prefix RESOURCE_LOCK wine_prefix)
 
 # Windows paths of the build's files, as Wine sees them (Z: is /).
 function(windows_path out path)
@@ -27,9 +29,11 @@ foreach(arch i686 x86_64)
   if(arch STREQUAL i686)
     set(plugin_name Quillet.fmx)
     set(wine_bits win32)
+    set(run_label wine32)
   else()
     set(plugin_name Quillet.fmx64)
     set(wine_bits win64)
+    set(run_label wine)
   endif()
   foreach(tool ${arch}-w64-mingw32-g++-posix ${arch}-w64-mingw32-gcc-posix ${arch}-w64-mingw32-objdump)
     find_program(tool_path_${tool} ${tool})
@@ -70,19 +74,19 @@ foreach(arch i686 x86_64)
             ${tree}/wine-tests/plugin_host_test.exe ${plugin_win} ${programs_win} ${scratch_win})
   # The cases change the prefix's registry, so Wine tests run one at a time.
   set_tests_properties(Wine.PluginHost.${arch} PROPERTIES
-    LABELS wine FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK wine_prefix TIMEOUT 300)
+    LABELS ${run_label} FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK wine_prefix TIMEOUT 300)
 
   add_test(NAME Wine.NativeUnitTests.${arch}
     COMMAND ${PROJECT_SOURCE_DIR}/tests/wine/run_gtest_each.sh ${wine_prefix} ${wine_bits}
             ${tree}/wine-tests/host_unit_tests.exe)
   set_tests_properties(Wine.NativeUnitTests.${arch} PROPERTIES
-    LABELS wine FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK wine_prefix TIMEOUT 300)
+    LABELS ${run_label} FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK wine_prefix TIMEOUT 300)
 
   if(EXISTS ${PROJECT_SOURCE_DIR}/native/platform/gui.h)
     add_test(NAME Wine.GuiSeam.${arch}
       COMMAND ${PROJECT_SOURCE_DIR}/tests/wine/run_in_wine.sh ${wine_prefix} ${wine_bits}
               ${tree}/wine-tests/gui_seam_tests.exe)
     set_tests_properties(Wine.GuiSeam.${arch} PROPERTIES
-      LABELS wine FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK wine_prefix TIMEOUT 120)
+      LABELS ${run_label} FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK wine_prefix TIMEOUT 120)
   endif()
 endforeach()

@@ -9,6 +9,7 @@
 #include <io.h>
 #include <share.h>
 
+#include <atomic>
 #include <ctime>
 #include <cwchar>
 #include <vector>
@@ -240,4 +241,42 @@ uint64_t physicalMemoryBytes() {
   return status.ullTotalPhys;
 }
 
+// ---- threads ----
+namespace {
+// The thread-local slot that holds a thread's end callback, once one was asked for.
+std::atomic<DWORD> threadEndSlot{TLS_OUT_OF_INDEXES};
+
+void runThreadEndCallback() {
+  DWORD slot = threadEndSlot.load();
+  if (slot == TLS_OUT_OF_INDEXES) {
+    return;
+  }
+  auto atEnd = reinterpret_cast<void (*)()>(::TlsGetValue(slot));
+  if (atEnd != nullptr) {
+    ::TlsSetValue(slot, nullptr);
+    atEnd();
+  }
+}
+} // namespace
+
+// The loader tells the library of every thread that ends while it is loaded, so
+// no callback can run after the library is gone (unlike fiber-local storage).
+void runAtThreadEnd(void (*atEnd)()) {
+  static const DWORD slot = [] {
+    DWORD allocated = ::TlsAlloc();
+    threadEndSlot.store(allocated);
+    return allocated;
+  }();
+  if (slot != TLS_OUT_OF_INDEXES && ::TlsGetValue(slot) == nullptr) {
+    ::TlsSetValue(slot, reinterpret_cast<void *>(atEnd));
+  }
+}
+
 } // namespace platform
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
+  if (reason == DLL_THREAD_DETACH) {
+    platform::runThreadEndCallback();
+  }
+  return TRUE;
+}
