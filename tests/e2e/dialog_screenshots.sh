@@ -28,21 +28,26 @@ find_window() { # title, seconds
 prefs=$(find_window "Ternwick Quillet configuration" 60) || { echo "no preferences dialog"; cat "$work/err"; exit 1; }
 echo "preferences dialog: window $prefs"
 sleep 1
-import -window root "$out/preferences-dialog.png"
+import -window "$prefs" "$out/preferences-dialog.png"
 xwininfo -id "$prefs" | grep -q 'Map State: IsViewable'
 
-# "Report a bug" is the dialog's first button and has the focus.
-xdotool windowactivate --sync "$prefs" key --clearmodifiers space
+# No window manager runs here: the pointer decides where keys go, and a click
+# at the left of the row of buttons presses "Report a bug", the first.
+eval "$(xdotool getwindowgeometry --shell "$prefs")"
+xdotool mousemove --window "$prefs" 30 $((HEIGHT / 2)) click 1
 reporter=$(find_window "Report a bug" 30) || { echo "no bug reporter"; exit 1; }
 echo "bug reporter: window $reporter"
 sleep 1
-import -window root "$out/bug-reporter.png"
+import -window "$reporter" "$out/bug-reporter.png"
 
-# Cancel, then OK on the preferences dialog: the console finishes its calculation.
-xdotool windowactivate --sync "$reporter" key --clearmodifiers Escape || true
-xdotool windowclose "$reporter" 2>/dev/null || true
+# Escape cancels the report, a click on OK (the last button) closes the preferences: the
+# console finishes its calculation.
+eval "$(xdotool getwindowgeometry --shell "$reporter")"
+xdotool mousemove --window "$reporter" $((WIDTH / 2)) 20 key Escape
 sleep 1
-xdotool windowactivate --sync "$prefs" key --clearmodifiers Return || true
+xwininfo -id "$reporter" 2>/dev/null | grep -q 'IsViewable' && { echo "bug reporter still open"; exit 1; }
+eval "$(xdotool getwindowgeometry --shell "$prefs")"
+xdotool mousemove --window "$prefs" $((WIDTH - 30)) $((HEIGHT / 2)) click 1
 for _ in $(seq 1 30); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 1

@@ -94,6 +94,9 @@ public class BugReporter extends JDialog {
         JButton cancel = new JButton("Cancel");
         ok.addActionListener(e -> submit());
         cancel.addActionListener(e -> dispose());
+        // Escape cancels, as in the system's own dialogs.
+        getRootPane().registerKeyboardAction(e -> dispose(), javax.swing.KeyStroke.getKeyStroke("ESCAPE"),
+                javax.swing.JComponent.WHEN_IN_FOCUSED_WINDOW);
         buttons.add(ok);
         buttons.add(cancel);
         getRootPane().setDefaultButton(ok);

@@ -62,7 +62,13 @@ final class GuiTaskRunner {
             Object lock = new Object();
             InvocationEvent event = new InvocationEvent(this, wrap(task, finished, currentWindowRef), lock, true);
             log.fine("Posting plugin task to system event queue: " + task);
-            Toolkit.getDefaultToolkit().getSystemEventQueue().postEvent(event);
+            try {
+                Toolkit.getDefaultToolkit().getSystemEventQueue().postEvent(event);
+            } catch (RuntimeException | Error e) {
+                // No loop will run for this task: its depth must not stay counted.
+                eventLoopDepth.decrementAndGet();
+                throw e;
+            }
             runLoops(finished);
             depth = eventLoopDepth.get();
             if (depth > 0) {
