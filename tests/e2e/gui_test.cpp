@@ -49,6 +49,9 @@ TEST_F(GuiTasks, ModalDialogKeepsFileMakersWindowDisabledWhileFileMakerKeepsWork
   EXPECT_EQ("while the dialog is open", reentrantAnswer);
   EXPECT_TRUE(windows.isWindowEnabled(main));
   EXPECT_EQ(main, windows.foregroundWindow());
+  // Only Windows can wrap FileMaker's window in a frame; here the log says so once.
+  EXPECT_EQ(1, countOf(run.log(), "INFO: No embedded frame for FileMaker's window "));
+  EXPECT_EQ(1, countOf(run.log(), "INFO: Initialized AWT successfully from "));
 }
 
 TEST_F(GuiTasks, FailingGuiFunctionReenablesTheWindowAndAnswersTheFailureValue) {
@@ -69,6 +72,8 @@ TEST_F(GuiTasks, FailingGuiFunctionReenablesTheWindowAndAnswersTheFailureValue) 
   } else {
     // Headless: the task ran on FileMaker's thread and left the windows alone.
     EXPECT_EQ(other, windows.foregroundWindow());
+    EXPECT_TRUE(contains(run.log(), "INFO: Headless VM: GUI function PlinthTestGuiFailure runs on FileMaker's "
+                                    "thread without an event loop"));
   }
 }
 
