@@ -10,6 +10,7 @@ import java.util.List;
 import javax.swing.BorderFactory;
 import javax.swing.JButton;
 import javax.swing.JDialog;
+import javax.swing.JOptionPane;
 import javax.swing.JPanel;
 
 /** The plug-in's preferences dialog: report a bug, ask a question, close. */
@@ -33,7 +34,14 @@ public class KivroPluginConfigDialog extends JDialog {
         String support = plugin.getSupportUrl();
         if (support != null) {
             JButton ask = new JButton("Ask a question");
-            ask.addActionListener(e -> launch(support));
+            ask.addActionListener(e -> {
+                try {
+                    launch(support);
+                } catch (IllegalStateException failure) {
+                    JOptionPane.showMessageDialog(this, failure.getMessage(), "Could not open " + support,
+                            JOptionPane.ERROR_MESSAGE);
+                }
+            });
             buttons.add(ask);
         }
         JButton ok = new JButton("OK");

@@ -29,10 +29,10 @@ public class BugReporter extends JDialog {
     private static final Logger log = Logger.getLogger(BugReporter.class.getName());
 
     private final transient Plugin whichPlugin;
-    private final JTextField email = new JTextField(24);
-    private final JTextField phone = new JTextField(24);
-    private final JTextArea problem = new JTextArea();
-    private final JCheckBox includeLog = new JCheckBox("Include log file", true);
+    final JTextField email = new JTextField(24);
+    final JTextField phone = new JTextField(24);
+    final JTextArea problem = new JTextArea();
+    final JCheckBox includeLog = new JCheckBox("Include log file", true);
 
     public BugReporter(Window owner, Plugin plugin) {
         super(owner, TITLE, Dialog.ModalityType.APPLICATION_MODAL);

@@ -92,11 +92,18 @@ class FileMakerClipboardTest {
     }
 
     @Test
-    void externalEntitiesAreNotFetched() throws Exception {
+    void externalEntitiesAndEntityBombsAreNotExpanded() throws Exception {
         java.io.File secret = java.io.File.createTempFile("clip", ".txt");
         secret.deleteOnExit();
         java.nio.file.Files.writeString(secret.toPath(), "<Layout/>");
         String xml = "<!DOCTYPE x [<!ENTITY e SYSTEM \"" + secret.toURI() + "\">]><x>&e;</x>";
         assertThrows(InvalidClipboardException.class, () -> FileMakerClipboard.getClipboardType(xml));
+        // Entities that expand past the parser's limit end the reading: plain text, at once.
+        StringBuilder bomb = new StringBuilder("<!DOCTYPE b [<!ENTITY e0 \"ha\">");
+        for (int i = 1; i < 12; i++) {
+            bomb.append("<!ENTITY e").append(i).append(" \"").append(("&e" + (i - 1) + ";").repeat(10)).append("\">");
+        }
+        bomb.append("]><b>&e11;</b>");
+        assertEquals(ClipboardType.plainText, FileMakerClipboard.getClipboardType(bomb.toString()));
     }
 }
