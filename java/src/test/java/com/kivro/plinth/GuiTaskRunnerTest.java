@@ -60,6 +60,55 @@ class GuiTaskRunnerTest {
     }
 
     @Test
+    void aTaskStillWaitingAfterItsLoopEndedIsWaitedForWithAWarningEachSlice() throws Exception {
+        GuiTaskRunner runner = new GuiTaskRunner(windows, parents::add, () -> { }, 20);
+        List<String> warnings = new java.util.concurrent.CopyOnWriteArrayList<>();
+        java.util.logging.Handler handler = new java.util.logging.Handler() {
+            @Override
+            public void publish(java.util.logging.LogRecord record) {
+                if (record.getLevel() == java.util.logging.Level.WARNING) {
+                    warnings.add(record.getMessage());
+                }
+            }
+
+            @Override
+            public void flush() {
+            }
+
+            @Override
+            public void close() {
+            }
+        };
+        java.util.logging.Logger logger = java.util.logging.Logger.getLogger(GuiTaskRunner.class.getName());
+        logger.addHandler(handler);
+        try {
+            Thread[] nested = new Thread[1];
+            // A nested call whose loop ends at once is not entered again (the depth is 2): it can
+            // only wait for its task, which runs when the outer task lets the event thread go.
+            runner.runTask(() -> {
+                windows.loopsEndingEarly = 1;
+                nested[0] = new Thread(() -> {
+                    try {
+                        runner.runTask(() -> { }, true, 43);
+                    } catch (Exception e) {
+                        throw new IllegalStateException(e);
+                    }
+                });
+                nested[0].start();
+                while (warnings.size() < 2) {
+                    Thread.onSpinWait();
+                }
+            }, true, 42);
+            nested[0].join();
+        } finally {
+            logger.removeHandler(handler);
+        }
+        assertTrue(warnings.get(0).startsWith("We have been waiting 20 milliseconds; may be deadlocked."),
+                warnings.get(0));
+        assertEquals(0, runner.eventLoopDepth());
+    }
+
+    @Test
     void withoutTheGuiFlagTheTaskRunsHereAndLeavesTheWindowAlone() throws Exception {
         Thread[] ranOn = new Thread[1];
         runner.runTask(() -> ranOn[0] = Thread.currentThread(), false, 42);
