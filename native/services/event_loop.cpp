@@ -45,6 +45,8 @@ private:
   uint32_t id_;
 };
 
+void lowerCounter() { g_loopCounter.fetch_sub(1); }
+
 } // namespace
 
 bool pumpOneEvent() {
@@ -61,14 +63,28 @@ bool pumpOneEvent() {
 }
 
 void runEventLoop() {
-  g_loopCounter.fetch_add(1);
+  const int count = g_loopCounter.fetch_add(1) + 1;
   LoopingThread looping;
-  while (pumpOneEvent() && g_loopCounter.load() != 0) {
+  if (count == 0) {
+    // The task stopped the loop before it started (its stop found no loop to
+    // wake): the one step the loop runs must not wait for a message that
+    // may never come.
+    platform::gui::postWakeMessage(platform::gui::currentThreadId());
+  }
+  bool stepped = true;
+  while ((stepped = pumpOneEvent()) && g_loopCounter.load() != 0) {
+  }
+  if (!stepped) {
+    // Ended by the quit message or a failure, not by a stop: the loop takes
+    // its own count back. The hosted side enters a new loop for the same
+    // task, and that task's one stop must bring the counter to 0 again, or
+    // the new loop would never return.
+    lowerCounter();
   }
 }
 
 void stopEventLoop() {
-  g_loopCounter.fetch_sub(1);
+  lowerCounter();
   std::vector<uint32_t> threads;
   {
     std::lock_guard<std::mutex> lock(g_loopingMutex);

@@ -12,9 +12,11 @@ namespace services {
 // False when the loop must end (the quit message or a failure, both logged).
 bool pumpOneEvent();
 // Raises the counter and pumps until a step fails or, after a step, the
-// counter is 0.
+// counter is 0. A loop ended by a failed step lowers the counter again.
 void runEventLoop();
 // Lowers the counter and wakes every running loop so it looks at it again.
+// A stop that comes before its loop starts leaves the counter below 0, and
+// that loop returns after one step.
 void stopEventLoop();
 // The counter now (for tests and diagnostics).
 int eventLoopCounter();

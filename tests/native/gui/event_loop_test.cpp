@@ -75,15 +75,35 @@ TEST(EventLoop, NestedLoopsNeedAStopEachAndThenBothReturn) {
   EXPECT_EQ(0, services::eventLoopCounter());
 }
 
-TEST(EventLoop, QuitMessageEndsTheLoopWithoutAStop) {
-  {
-    LoopThread loop([] { services::runEventLoop(); });
-    uint32_t thread = loop.id.get_future().get();
-    fmhost_window_system()->postMessage(thread, platform::WindowSystem::kQuitMessage, nullptr);
+TEST(EventLoop, ALoopEndedByTheQuitMessageCanBeEnteredAgainAndStoppedOnce) {
+  std::atomic<int> loopsEnded{0};
+  LoopThread loop([&] {
+    // As the hosted side does when its task has not finished: enter again.
+    services::runEventLoop();
+    loopsEnded++;
+    services::runEventLoop();
+    loopsEnded++;
+  });
+  uint32_t thread = loop.id.get_future().get();
+  fmhost_window_system()->postMessage(thread, platform::WindowSystem::kQuitMessage, nullptr);
+  while (loopsEnded == 0) {
+    std::this_thread::yield();
   }
-  // The loop left on the quit message; its count is still raised, as a real one's is.
+  dispatchedOn(thread); // the second loop is running
   EXPECT_EQ(1, services::eventLoopCounter());
+  // The task's one stop ends the loop entered again.
   services::stopEventLoop();
+  loop.thread.join();
+  EXPECT_EQ(2, loopsEnded);
+  EXPECT_EQ(0, services::eventLoopCounter());
+}
+
+TEST(EventLoop, AStopBeforeTheLoopStartsEndsItAfterOneStep) {
+  // The task can finish on its thread before FileMaker's thread enters the loop.
+  services::stopEventLoop();
+  EXPECT_EQ(-1, services::eventLoopCounter());
+  LoopThread loop([] { services::runEventLoop(); });
+  loop.thread.join();
   EXPECT_EQ(0, services::eventLoopCounter());
 }
 

@@ -23,6 +23,7 @@ class FakeWindows implements WindowNatives {
         synchronized (this) {
             calls.add("start loop");
             if (loopsEndingEarly > 0) {
+                // Ended by a failed step: the native loop takes its own count back.
                 loopsEndingEarly--;
                 return;
             }
