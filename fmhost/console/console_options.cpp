@@ -24,6 +24,8 @@ const char *const kConsoleUsage =
     "  --get Name=Value  the answer of Get(Name)\n"
     "  --app-type N    the application type the plug-in is told at start\n"
     "  --verbose       the plug-in's own output on standard error\n"
+    "  --preferences   press the plug-in's preferences button after start-up (its\n"
+    "                  dialog needs a display) before any calculation\n"
     "Results go to standard output, failures and notes to standard error; the exit\n"
     "status is 1 when a calculation failed.\n";
 
@@ -56,6 +58,8 @@ std::optional<ConsoleOptions> parseConsoleOptions(const std::vector<std::string>
     } else if (arg == "--info") {
       options.info = true;
       if (i + 1 < args.size() && !args[i + 1].starts_with("-")) options.infoName = args[++i];
+    } else if (arg == "--preferences") {
+      options.preferences = true;
     } else if (arg == "--verbose") {
       options.verbose = true;
     } else if (arg == "--app-type") {

@@ -21,6 +21,7 @@ struct ConsoleOptions {
   bool html = false;
   bool info = false;
   std::optional<std::string> infoName; // --info NAME: that function only
+  bool preferences = false;            // send the preferences message after init
   bool showLastError = false;          // the plug-in's last error next to a result of ERROR
   bool verbose = false; // the plug-in's own diagnostics go to standard error
   int applicationType = 0;

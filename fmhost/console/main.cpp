@@ -148,6 +148,9 @@ int runExpressions(PluginSession &session, const ConsoleOptions &options) {
     std::fprintf(g_err, "init answered %ld\n", static_cast<long>(answer));
     return 1;
   }
+  if (options.preferences) {
+    session.preferences();
+  }
   const OutputStyle style = options.html            ? OutputStyle::Html
                             : isatty(fileno(g_out)) ? OutputStyle::Terminal
                                                     : OutputStyle::Plain;

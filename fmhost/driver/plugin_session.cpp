@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "calc/evaluator.h"
+#include "gui/fm_windows.h"
 #include "objects/api_guard.h"
 #include "objects/error_codes.h"
 #include "objects/handles.h"
@@ -22,6 +23,8 @@ PluginSession::PluginSession(const std::string &pluginPath, SessionOptions optio
     : options_(std::move(options)), library_(pluginPath, options_.unloadOnClose) {
   HostState::instance().setGetValue("ApplicationVersion", options_.applicationVersion);
   activeSession = this;
+  // The thread that drives the plug-in is FileMaker's: its window is in front.
+  mainWindow();
 }
 
 PluginSession::~PluginSession() {

@@ -2,6 +2,7 @@
 // by QUILLET_REGISTRY (tests write it to steer every path); without it, a
 // default view points at the installed JDK.
 #include "platform.h"
+#include "posix_window_system.h"
 #include "time_text.h"
 
 #include <dlfcn.h>
@@ -235,7 +236,7 @@ void messageBox(const std::string &text) {
   }
 }
 
-intptr_t foregroundWindow() { return 0; } // no windows of our own here
+intptr_t foregroundWindow() { return posix::windowSystem().foregroundWindow(); }
 
 void debugOutput(const std::string &text) {
   std::fputs(text.c_str(), stderr);

@@ -1,5 +1,6 @@
 package com.kivro.plinth;
 
+import com.kivro.KivroPluginConfigDialog;
 import java.util.logging.Logger;
 
 /** The maker's plug-in base: a preferences action with bug reporting and support links. */
@@ -11,9 +12,11 @@ public abstract class KivroPlugin extends Plugin implements Configurable {
         return null;
     }
 
-    /** The preferences dialog is shown here once the dialog work is in place. */
+    /** Shows the preferences dialog over FileMaker's window and waits until it is closed. */
     @Override
     public void configure() {
-        log.info("No preferences dialog is available for " + getName());
+        log.fine("Showing the configuration dialog of " + getName());
+        KivroPluginConfigDialog dialog = new KivroPluginConfigDialog(this, PluginBridge.getRootFrame());
+        dialog.setVisible(true);
     }
 }

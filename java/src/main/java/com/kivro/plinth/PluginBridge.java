@@ -4,12 +4,14 @@ import com.kivro.plinth.types.FMData;
 import com.kivro.plinth.types.FMText;
 import com.kivro.plinth.types.FMType;
 import java.awt.EventQueue;
+import java.awt.Frame;
 import java.awt.GraphicsEnvironment;
 import java.io.File;
 import java.io.IOException;
 import java.lang.reflect.Field;
 import java.util.ArrayList;
 import java.util.List;
+import javax.swing.RepaintManager;
 import java.util.Set;
 import java.util.jar.JarFile;
 import java.util.logging.Level;
@@ -62,8 +64,14 @@ public class PluginBridge {
     private static short applicationType = -1;
     private static File logFile;
     private static boolean nativesBound;
+    private static volatile boolean isAwtInitialized;
+    private static final DialogParenting<Frame> dialogParenting = new DialogParenting<>(new ToolkitFrames(),
+            new NativeWindows());
 
     private final HostServices host;
+    private final WindowNatives windows;
+    private final GuiTaskRunner guiTasks;
+    private FileMakerClipboard clipboard;
     private final Plugin thePlugin;
     private final FunctionRegistry registry;
     private final ContextStack currentContextStack = new ContextStack();
@@ -86,6 +94,8 @@ public class PluginBridge {
     /** With a null host the bridge talks to FileMaker through its natives. */
     PluginBridge(Class<?> pluginClass, HostServices host, boolean installSecurityManager) {
         this.host = host != null ? host : new NativeHost();
+        this.windows = this.host instanceof WindowNatives ? (WindowNatives) this.host : new NativeWindows();
+        this.guiTasks = new GuiTaskRunner(windows, dialogParenting::setRootFrameParent, PluginBridge::initAwt);
         this.registry = new FunctionRegistry(this.host);
         if (installSecurityManager) {
             didInstallSecurityManager = BridgeSecurityManager.install(this);
@@ -293,7 +303,7 @@ public class PluginBridge {
                 }
             };
             long window = host.frontWindowReference();
-            log.log(Level.FINE, "Configuring preferences from window " + window + " / {0}", thePlugin.getName());
+            log.log(Level.FINE, "Configuring preferences from window " + window + " / {0}", windows.windowTitle(window));
             runTask(task, true, window);
         } catch (ThreadDeath death) {
             throw death;
@@ -313,6 +323,12 @@ public class PluginBridge {
                 }
                 log.info("Shutting down. Active threads: " + Thread.getAllStackTraces().keySet());
                 closePluginJarFile();
+                if (isAwtInitialized) {
+                    log.info("Disposing root frame...");
+                    finishedRootFrame();
+                    log.info("Root frame is disposed");
+                    RepaintManager.setCurrentManager(null);
+                }
                 releaseHostedClasses();
                 awaitEventThreadEnd(EVENT_THREAD_WAIT_MS);
             } finally {
@@ -454,7 +470,7 @@ public class PluginBridge {
             return;
         }
         log.fine("=== doFunction " + function.getName() + " called on thread: " + Thread.currentThread().getName()
-                + ", eventLoopDepth is 0 ===");
+                + ", eventLoopDepth is " + guiTasks.eventLoopDepth() + " ===");
         log.log(Level.FINER, "{0} will invoke function {1} with {2} arguments",
                 new Object[] {thePlugin.getName(), function.getName(), parameterTokens.length});
         if (log.isLoggable(Level.FINEST)) {
@@ -466,8 +482,12 @@ public class PluginBridge {
         }
     }
 
-    private void runFunction(PluginFunction function, PluginContext context, Object[] args) {
+    private void runFunction(PluginFunction function, PluginContext context, Object[] args) throws Exception {
         boolean gui = function.isGuiFunction() && !GraphicsEnvironment.isHeadless();
+        if (function.isGuiFunction() && !gui) {
+            log.info("Headless VM: GUI function " + function.getName()
+                    + " runs on FileMaker's thread without an event loop");
+        }
         Runnable task = () -> {
             if (log.isLoggable(Level.CONFIG)) {
                 // Named source: finding the caller would walk the stack on every call.
@@ -535,16 +555,74 @@ public class PluginBridge {
         return callCounter;
     }
 
-    /**
-     * Runs a task for FileMaker's thread. A GUI task belongs on the toolkit's event thread
-     * while FileMaker's thread pumps window messages; until that runner is in place GUI tasks
-     * also run on the calling thread.
-     */
-    private void runTask(Runnable task, boolean spawnEventLoop, long currentWindowRef) {
-        if (spawnEventLoop) {
-            log.fine("GUI task runs on the calling thread; window " + currentWindowRef);
+    /** Runs the task here, or with the GUI flag on the toolkit's event thread (see {@link GuiTaskRunner}). */
+    private void runTask(Runnable task, boolean spawnEventLoop, long currentWindowRef) throws Exception {
+        guiTasks.runTask(task, spawnEventLoop, currentWindowRef);
+    }
+
+    int eventLoopDepth() {
+        return guiTasks.eventLoopDepth();
+    }
+
+    // ---- GUI toolkit and dialog parenting ------------------------------------------------
+
+    /** Starts the GUI toolkit inside FileMaker's process; plug-ins call it before any toolkit use. */
+    public static synchronized void initAwt() {
+        if (isAwtInitialized || GraphicsEnvironment.isHeadless()) {
+            return;
         }
-        task.run();
+        try {
+            ToolkitFrames.embeddedInit();
+            log.info("Initialized AWT successfully from " + Thread.currentThread());
+        } catch (Exception | LinkageError e) {
+            throw new IllegalStateException("Could not initialize AWT", e);
+        }
+        isAwtInitialized = true;
+    }
+
+    /** Disposes of the frame that parents dialogs to FileMaker's window. */
+    public static void finishedRootFrame() {
+        dialogParenting.finishedRootFrame();
+    }
+
+    /** The frame dialogs take as their parent; null where FileMaker's window cannot be wrapped. */
+    public static Frame getRootFrame() {
+        return dialogParenting.embeddedFrame();
+    }
+
+    // ---- Clipboard -----------------------------------------------------------------------
+
+    private synchronized FileMakerClipboard clipboard() {
+        if (clipboard == null) {
+            clipboard = new FileMakerClipboard(windows, majorVersion);
+        }
+        return clipboard;
+    }
+
+    /** The formats now on the clipboard, as decimal numbers. */
+    public List<String> getClipboardFormats() {
+        return clipboard().getClipboardFormats();
+    }
+
+    /** The first FileMaker format on the clipboard, layouts first, plain text last. */
+    public String getBestFileMakerClipboardFormat() {
+        return clipboard().getBestFileMakerClipboardFormat();
+    }
+
+    public String getClipboardFormatString(ClipboardType type) {
+        return clipboard().getClipboardFormatString(type);
+    }
+
+    public static ClipboardType getClipboardType(String xml) throws InvalidClipboardException {
+        return FileMakerClipboard.getClipboardType(xml);
+    }
+
+    public byte[] getClipboardData(String format, boolean isFileMaker) {
+        return clipboard().getClipboardData(format, isFileMaker);
+    }
+
+    public void setClipboardData(String format, byte[] data, boolean isFileMaker, boolean clearExisting) {
+        clipboard().setClipboardData(format, data, isFileMaker, clearExisting);
     }
 
     // ---- Registration --------------------------------------------------------------------
@@ -620,6 +698,11 @@ public class PluginBridge {
     /** Operations waiting for FileMaker's thread. */
     public int pendingOperations() {
         return operationQueue.size();
+    }
+
+    /** The innermost call's context, or null when FileMaker is not calling us. */
+    PluginContext peekContext() {
+        return currentContextStack.peek();
     }
 
     int contextDepth() {
@@ -721,6 +804,64 @@ public class PluginBridge {
         @Override
         public FMData wrapData(long handle, Thread owner) {
             return new FMData(handle, owner);
+        }
+    }
+
+    /** The window, event-loop and clipboard natives. */
+    private static final class NativeWindows implements WindowNatives {
+        @Override
+        public void startEventLoop(long windowRef) {
+            _startEventLoop(windowRef);
+        }
+
+        @Override
+        public void stopEventLoop(long windowRef) {
+            _stopEventLoop(windowRef);
+        }
+
+        @Override
+        public void enableWindow(long windowRef, boolean enable) {
+            _enableWindow(windowRef, enable);
+        }
+
+        @Override
+        public boolean setForegroundWindow(long windowRef) {
+            return _setForegroundWindow(windowRef);
+        }
+
+        @Override
+        public String windowTitle(long windowRef) {
+            return _getWindowTitle(windowRef);
+        }
+
+        @Override
+        public long windowThreadId(long windowRef) {
+            return _getWindowThreadId(windowRef);
+        }
+
+        @Override
+        public boolean isChildWindow(long windowRef) {
+            return _isChildWindow(windowRef);
+        }
+
+        @Override
+        public int[] allClipboardFormats(short majorVersion) {
+            return _getAllClipboardFormatsWin(majorVersion);
+        }
+
+        @Override
+        public int[] clipboardFormats() {
+            return _getClipboardFormatsWin();
+        }
+
+        @Override
+        public byte[] clipboardData(int format) {
+            return _getClipboardData(format);
+        }
+
+        @Override
+        public void setClipboardData(int format, byte[] data, boolean clearExisting) {
+            _setClipboardData(format, data, clearExisting);
         }
     }
 

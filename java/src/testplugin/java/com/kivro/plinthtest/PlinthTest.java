@@ -47,7 +47,50 @@ public class PlinthTest extends InputFunctions {
 
     @Override
     public boolean customizeFunction(StaticFunction function) {
+        if (function.getName().startsWith("PlinthTestGui")) {
+            function.setGuiFunction(true);
+        }
         return !function.getName().equals("PlinthTestDropped");
+    }
+
+    /**
+     * A GUI function: shows a modal dialog that closes itself after the given milliseconds and
+     * answers the thread it ran on.
+     */
+    @FMFunction(prototype = "milliseconds")
+    public FMText PlinthTestGuiModalDialog(long milliseconds) {
+        javax.swing.JDialog dialog = new javax.swing.JDialog((java.awt.Frame) null, "Plinth Test dialog", true);
+        dialog.getContentPane().add(new javax.swing.JLabel("FileMaker waits until this dialog closes"));
+        dialog.pack();
+        javax.swing.Timer close = new javax.swing.Timer((int) milliseconds, e -> dialog.dispose());
+        close.setRepeats(false);
+        close.start();
+        dialog.setVisible(true);
+        return new FMText(Thread.currentThread().getName());
+    }
+
+    /** A GUI function that fails. */
+    @FMFunction
+    public FMText PlinthTestGuiFailure() throws FeedbackException {
+        throw new FeedbackException("The dialog could not be shown");
+    }
+
+    /** The kind and text of the best FileMaker object on the clipboard. */
+    @FMFunction
+    public FMText PlinthTestClipboardObject() throws Exception {
+        com.kivro.plinth.PluginBridge bridge = getPluginBridge();
+        String format = bridge.getBestFileMakerClipboardFormat();
+        String xml = new String(bridge.getClipboardData(format, true), java.nio.charset.StandardCharsets.UTF_8);
+        return new FMText(com.kivro.plinth.PluginBridge.getClipboardType(xml) + ": " + xml);
+    }
+
+    /** Puts a FileMaker object of the given kind on the clipboard, replacing what was there. */
+    @FMFunction(prototype = "kind ; xml")
+    public FMNumber PlinthTestClipboardPut(String kind, String xml) {
+        com.kivro.plinth.PluginBridge bridge = getPluginBridge();
+        String format = bridge.getClipboardFormatString(com.kivro.plinth.ClipboardType.valueOf(kind));
+        bridge.setClipboardData(format, xml.getBytes(java.nio.charset.StandardCharsets.UTF_8), true, true);
+        return successValue();
     }
 
     @FMFunction
