@@ -85,7 +85,7 @@ std::string *PdfForms::fixtures = nullptr;
 TEST_F(PdfForms, AContainerNamedInCapitalsLoadsAsAFormWithItsPseudoFields) {
   ASSERT_EQ(load("Container(\"" + fixture("Form.PDF") + "\")"), "1") << lastError();
   EXPECT_EQ(run.text("QuilletDocListFields"), "name\rnotes\ragree\rcolour\rfruit\rsize");
-  EXPECT_EQ(run.text("QuilletDocReadValue(\"notes\")"), "line one\nline two");
+  EXPECT_EQ(run.text("QuilletDocReadValue(\"notes\")"), "line one\rline two");
   for (const char *title : {"pdftitle", "PDFTITLE", "PdfTitle"}) {
     EXPECT_EQ(run.text(std::string("QuilletDocReadValue(\"") + title + "\")"), "Membership application") << title;
   }
@@ -150,9 +150,9 @@ TEST_F(PdfForms, AnEncryptedFormNeedsItsPassword) {
 
 TEST_F(PdfForms, SignatureFieldsGiveTheirRevisionAndCoverage) {
   ASSERT_EQ(loadFile("signed.pdf"), "1");
-  EXPECT_EQ(run.text("QuilletDocReadValue(\"approval\")"), "Revision: 1\nCoversWholeDocument: true");
+  EXPECT_EQ(run.text("QuilletDocReadValue(\"approval\")"), "Revision: 1\rCoversWholeDocument: true");
   ASSERT_EQ(loadFile("modified.pdf"), "1");
-  EXPECT_EQ(run.text("QuilletDocReadValue(\"approval\")"), "Revision: 1\nCoversWholeDocument: false");
+  EXPECT_EQ(run.text("QuilletDocReadValue(\"approval\")"), "Revision: 1\rCoversWholeDocument: false");
 }
 
 TEST_F(PdfForms, DamagedInputEndsInAClearErrorAndTheHostCarriesOn) {

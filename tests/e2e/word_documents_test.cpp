@@ -166,7 +166,7 @@ TEST_F(WordDocuments, FiftyControlsSavedToAFileAndAContainerReadBack) {
     for (int i = 1; i <= 50; ++i) {
       EXPECT_EQ(ok("QuilletDocReadValue(\"F" + std::to_string(i) + "\")"), "Value " + std::to_string(i)) << source;
     }
-    EXPECT_EQ(ok("QuilletDocReadValue(\"Notes\")"), "First\nSecond") << "block control read as one line feed join";
+    EXPECT_EQ(ok("QuilletDocReadValue(\"Notes\")"), "First\rSecond") << "a block control's paragraphs reach FileMaker as paragraphs";
   }
 
   const auto before = unzipFile(tmpl);
@@ -207,8 +207,8 @@ TEST_F(WordDocuments, AwkwardCharactersSurviveTheRoundTrip) {
   ok("QuilletDocSubstitute(\"«Date»\"; " + quoted(value) + ")");
   ok("QuilletDocSaveFile(" + quoted(path("awkward.docx")) + ")");
   ASSERT_EQ(ok("QuilletDocLoad(Container(" + quoted(path("awkward.docx")) + "))"), "1");
-  // The paragraph break arrived as a line feed and is read back as one.
-  EXPECT_EQ(ok("QuilletDocReadValue(\"F1\")"), "tab\there\nline & <b> \"Ünïcødé\" ÆØÅ 日本 😀");
+  // The paragraph break reached the document as a line feed and comes back as FileMaker's own.
+  EXPECT_EQ(ok("QuilletDocReadValue(\"F1\")"), "tab\there\rline & <b> \"Ünïcødé\" ÆØÅ 日本 😀");
 
   // The substitution became text, tab, text, break, text in one run.
   const std::string document = unzipFile(path("awkward.docx")).at("word/document.xml");
