@@ -115,7 +115,8 @@ final class GuiTaskRunner {
         }
     }
 
-    private void awaitFinished(AtomicBoolean finished, Object lock) throws InterruptedException {
+    /** Waits for the task's flag, warning after every slice that passes without it. */
+    void awaitFinished(AtomicBoolean finished, Object lock) throws InterruptedException {
         synchronized (lock) {
             while (!finished.get()) {
                 lock.wait(waitSliceMs);

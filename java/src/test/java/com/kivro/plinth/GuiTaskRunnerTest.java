@@ -3,10 +3,12 @@ package com.kivro.plinth;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
+import com.kivro.testing.LogCapture;
 import java.awt.EventQueue;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.concurrent.atomic.AtomicBoolean;
+import java.util.logging.Level;
 import org.junit.jupiter.api.Test;
 
 /** GUI tasks on the toolkit's event thread while the calling thread sits in the event loop. */
@@ -50,6 +52,35 @@ class GuiTaskRunnerTest {
         runner.runTask(() -> waitUntil(() -> loopsStarted() >= 2), true, 42);
         assertEquals(2, loopsStarted());
         assertTrue(windows.enabled);
+    }
+
+    @Test
+    void aTaskThatDoesNotFinishIsWaitedForWithAWarningAfterEverySlice() throws Exception {
+        GuiTaskRunner patient = new GuiTaskRunner(windows, parents::add, () -> { }, 20);
+        String warning = "WARNING We have been waiting 20 milliseconds; may be deadlocked. This can be caused if "
+                + "startEventLoop() exits prematurely and stops pumping events. Will continue to wait, but this "
+                + "will probably not release.";
+        AtomicBoolean finished = new AtomicBoolean();
+        Object lock = new Object();
+        try (LogCapture log = new LogCapture(GuiTaskRunner.class.getName())) {
+            // The task finishes only after the waiting thread has warned twice.
+            Thread task = new Thread(() -> {
+                try {
+                    waitUntil(() -> log.lines().stream().filter(warning::equals).count() >= 2);
+                } finally {
+                    synchronized (lock) {
+                        finished.set(true);
+                        lock.notifyAll();
+                    }
+                }
+            });
+            task.start();
+            patient.awaitFinished(finished, lock);
+            task.join();
+            assertTrue(log.lines().stream().filter(warning::equals).count() >= 2, log.lines()::toString);
+            assertTrue(log.has(Level.FINE, "isTaskFinished AtomicBoolean flag is set to true; returning from runTask()"));
+        }
+        assertEquals(5000, GuiTaskRunner.DEADLOCK_WARNING_MS);
     }
 
     /** Waits for a condition another thread brings about; a minute without it fails the test. */
