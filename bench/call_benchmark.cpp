@@ -6,6 +6,7 @@
 // and the ratio of the medians is printed. Both are warmed up first.
 //   call_benchmark PLUGIN FUNCTION-NAME [CALLS]
 #include "app/host_state.h"
+#include "bench_support.h"
 #include "driver/plugin_session.h"
 #include "objects/expression_env.h"
 #include "objects/handles.h"
@@ -60,8 +61,7 @@ int main(int argc, char **argv) {
   const long calls = argc > 3 ? std::stol(argv[3]) : 100000;
   fmhost::PluginSession session(argv[1]);
   session.getString(kFMXT_NameStr, 256);
-  if (session.init(1) != kCurrentExtnVersion) {
-    std::fprintf(stderr, "init failed\n");
+  if (!bench::started(session)) {
     return 1;
   }
   auto function = fmhost::HostState::instance().findFunction(name);

@@ -4,6 +4,7 @@
 //   diff_benchmark PLUGIN OLD NEW [CALLS]
 // Make the files with bench/DiffRoutineBenchmark.java (see README).
 #include "app/host_state.h"
+#include "bench_support.h"
 #include "driver/plugin_session.h"
 #include "objects/expression_env.h"
 #include "objects/handles.h"
@@ -33,10 +34,6 @@ fmhost::Data textValue(const std::string &path) {
   return value;
 }
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 } // namespace
 
@@ -48,8 +45,7 @@ int main(int argc, char **argv) {
   const std::string oldPath = argv[2], newPath = argv[3];
   const int calls = argc > 4 ? std::atoi(argv[4]) : 20;
   fmhost::PluginSession session(argv[1]);
-  if (session.init(1) != kCurrentExtnVersion) {
-    std::fprintf(stderr, "init failed\n");
+  if (!bench::started(session)) {
     return 1;
   }
   auto function = fmhost::HostState::instance().findFunction("QuilletDifferencesBetween");
@@ -95,7 +91,7 @@ int main(int argc, char **argv) {
     }
   }
   std::printf("QuilletDifferencesBetween: calls %d, median %.2f ms (result %zu characters, %zu style runs)\n", calls,
-              median(plugin), resultLength, styleRuns);
-  std::printf("diff --minimal (process included): runs %d, median %.2f ms\n", calls, median(program));
+              bench::median(plugin), resultLength, styleRuns);
+  std::printf("diff --minimal (process included): runs %d, median %.2f ms\n", calls, bench::median(program));
   return 0;
 }

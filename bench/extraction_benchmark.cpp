@@ -4,6 +4,7 @@
 // (POI's own extractor on the same file, see README) and prints both.
 //   extraction_benchmark PLUGIN FUNCTION FILE [CALLS [PEER COMMAND...]]
 #include "app/host_state.h"
+#include "bench_support.h"
 #include "driver/plugin_session.h"
 #include "objects/expression_env.h"
 #include "objects/handles.h"
@@ -17,15 +18,6 @@
 
 using Clock = std::chrono::steady_clock;
 
-namespace {
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-} // namespace
-
 int main(int argc, char **argv) {
   if (argc < 4) {
     std::fprintf(stderr, "usage: extraction_benchmark PLUGIN FUNCTION FILE [CALLS [PEER COMMAND...]]\n");
@@ -34,8 +26,7 @@ int main(int argc, char **argv) {
   const std::string functionName = argv[2], path = argv[3];
   const int calls = argc > 4 ? std::atoi(argv[4]) : 5;
   fmhost::PluginSession session(argv[1]);
-  if (session.init(1) != kCurrentExtnVersion) {
-    std::fprintf(stderr, "init failed\n");
+  if (!bench::started(session)) {
     return 1;
   }
   auto function = fmhost::HostState::instance().findFunction(functionName);
@@ -69,7 +60,7 @@ int main(int argc, char **argv) {
   }
   session.shutdown();
   std::printf("%s through the plug-in: calls %d, median %.1f ms (result %zu characters)\n", functionName.c_str(),
-              calls, median(plugin), resultLength);
+              calls, bench::median(plugin), resultLength);
   std::fflush(stdout);
   if (argc > 5) {
     std::string command;

@@ -4,6 +4,7 @@
 // and an ordinary short QuilletPatternMatchAll call.
 //   pattern_benchmark PLUGIN [CALLS [MATCHES...]]   (MATCHES 0: only the ordinary call)
 #include "app/host_state.h"
+#include "bench_support.h"
 #include "driver/plugin_session.h"
 #include "objects/expression_env.h"
 #include "objects/handles.h"
@@ -25,10 +26,6 @@ fmhost::Data textValue(const std::string &text) {
   return value;
 }
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 // Median milliseconds of `calls` calls after `warmUp` uncounted ones; the
 // last result's style runs go to `runs`.
@@ -57,7 +54,7 @@ double timeCalls(const std::string &name, std::vector<const fmhost::Data *> argu
     if (i >= warmUp) times.push_back(ms);
     if (runs) *runs = result.asText().runs().size();
   }
-  return median(times);
+  return bench::median(times);
 }
 
 } // namespace
@@ -69,8 +66,7 @@ int main(int argc, char **argv) {
   }
   const int calls = argc > 2 ? std::atoi(argv[2]) : 5;
   fmhost::PluginSession session(argv[1]);
-  if (session.init(1) != kCurrentExtnVersion) {
-    std::fprintf(stderr, "init failed\n");
+  if (!bench::started(session)) {
     return 1;
   }
   fmhost::Data digit = textValue("\\d"), hash = textValue("#"), bold = textValue("styles=bold");

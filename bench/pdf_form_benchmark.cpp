@@ -4,6 +4,7 @@
 //   pdf_form_benchmark PLUGIN FORM CLASSPATH [ROUNDS]
 // Make the form with bench/PdfFormBenchmark.java make (see README).
 #include "app/host_state.h"
+#include "bench_support.h"
 #include "driver/plugin_session.h"
 
 #include <algorithm>
@@ -19,10 +20,6 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 std::string output(const std::string &command) {
   std::unique_ptr<FILE, int (*)(FILE *)> pipe(popen(command.c_str(), "r"), pclose);
@@ -42,8 +39,7 @@ int main(int argc, char **argv) {
   const std::string form = argv[2], classpath = argv[3];
   const int rounds = argc > 4 ? std::atoi(argv[4]) : 20;
   fmhost::PluginSession session(argv[1]);
-  if (session.init(1) != kCurrentExtnVersion) {
-    std::fprintf(stderr, "init failed\n");
+  if (!bench::started(session)) {
     return 1;
   }
   std::vector<std::string> calls = {"QuilletDocLoad(\"" + form + "\")"};
@@ -76,7 +72,7 @@ int main(int argc, char **argv) {
   session.shutdown();
   std::printf("plug-in load, 100 writes, flattened save to a container: rounds %d, median %.2f ms"
               " (load %.2f, writes %.2f, save %.2f)\n",
-              rounds, median(plugin), median(load), median(writes), median(save));
+              rounds, bench::median(plugin), bench::median(load), bench::median(writes), bench::median(save));
   std::fputs(output("java -cp '" + classpath + "' bench/PdfFormBenchmark.java direct '" + form + "' " +
                     std::to_string(rounds))
                  .c_str(),

@@ -3,6 +3,7 @@
 // argument passed to a string parameter.
 //   values_benchmark PLUGIN [MEGABYTES] [MILLION-CHARACTERS] [RUNS]
 #include "app/host_state.h"
+#include "bench_support.h"
 #include "driver/plugin_session.h"
 #include "objects/expression_env.h"
 #include "objects/handles.h"
@@ -58,8 +59,7 @@ int main(int argc, char **argv) {
   const int runs = argc > 4 ? std::stoi(argv[4]) : 5;
   fmhost::PluginSession session(argv[1]);
   session.getString(kFMXT_NameStr, 256);
-  if (session.init(1) != kCurrentExtnVersion) {
-    std::fprintf(stderr, "init failed\n");
+  if (!bench::started(session)) {
     return 1;
   }
 

@@ -2,6 +2,7 @@
 // builds the container, the plug-in reads the document and returns its text.
 //   word_text_benchmark PLUGIN FILE [RUNS]
 #include "app/host_state.h"
+#include "bench_support.h"
 #include "driver/plugin_session.h"
 
 #include <algorithm>
@@ -21,8 +22,7 @@ int main(int argc, char **argv) {
   const int runs = argc > 3 ? std::stoi(argv[3]) : 7;
   fmhost::PluginSession session(argv[1]);
   session.getString(kFMXT_NameStr, 256);
-  if (session.init(1) != kCurrentExtnVersion) {
-    std::fprintf(stderr, "init failed\n");
+  if (!bench::started(session)) {
     return 1;
   }
   const std::string expression = "QuilletFileAsText(Container(\"" + file + "\"))";

@@ -3,6 +3,7 @@
 // QuilletDocSaveFile, then QuilletDocReadValue of every written cell.
 //   workbook_benchmark PLUGIN WORKBOOK OUTPUT
 // (bench/WorkbookBenchmark.java writes an empty WORKBOOK when given a path.)
+#include "bench_support.h"
 #include "driver/plugin_session.h"
 
 #include <chrono>
@@ -33,8 +34,7 @@ int main(int argc, char **argv) {
     return 2;
   }
   fmhost::PluginSession session(argv[1]);
-  if (session.init(1) != kCurrentExtnVersion) {
-    std::fprintf(stderr, "init failed\n");
+  if (!bench::started(session)) {
     return 1;
   }
   const std::string workbook = argv[2];
