@@ -69,25 +69,6 @@ void writeFile(const std::string &path, const std::string &bytes) {
   out << bytes;
 }
 
-std::vector<std::string> lines(const std::string &text) {
-  std::vector<std::string> result;
-  std::stringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    result.push_back(line);
-  }
-  return result;
-}
-
-std::vector<std::string> messages(const std::string &logText) {
-  static const std::regex prefix(R"(\(C\+\+ [A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9]\d \d\d:\d\d:\d\d \d{4}\) )");
-  std::vector<std::string> result;
-  for (const std::string &line : lines(logText)) {
-    result.push_back(std::regex_replace(line, prefix, ""));
-  }
-  return result;
-}
-
 std::string makeZip(const std::vector<std::pair<std::string, std::string>> &entries) {
   std::string name = temporaryFolder() + "/hostzip-XXXXXX";
   int descriptor = ::mkstemp(name.data());
