@@ -17,15 +17,13 @@ final class BoundaryShifter {
         // j follows i in the other sequence: the unchanged item there that pairs with item i.
         int j = 0;
         while (true) {
-            while (i < length && !changed.get(i)) {
-                while (otherChanged.get(j)) {
-                    j++;
-                }
-                j++;
-                i++;
-            }
-            if (i == length) {
+            int next = changed.nextChanged(i);
+            if (next >= length) {
                 return;
+            }
+            if (next > i) {
+                j = otherChanged.afterUnchanged(j, next - i);
+                i = next;
             }
             int start = i;
             while (changed.get(i)) {

@@ -12,36 +12,47 @@ package com.kivro.fmplugin.diff;
 final class MiddleSnakeSearch {
     private final int[] xv;
     private final int[] yv;
+    private final int xLength;
+    private final int yLength;
     private final int[] xPositions;
     private final int[] yPositions;
     private final ChangeFlags changedX;
     private final ChangeFlags changedY;
-    /** Furthest x reached on each diagonal (x - y), forward and backward; shifted by {@code offset}. */
-    private final int[] forward;
-    private final int[] backward;
-    private final int offset;
+    /**
+     * Furthest x reached on each diagonal (x - y), forward and backward, for a window of
+     * diagonals around the search's starting one: diagonal d sits at index d - base. A search
+     * spreads one diagonal each way per edit, so the windows start small and grow only for
+     * searches that spend many edits.
+     */
+    private int[] forward;
+    private int[] backward;
+    private int forwardBase;
+    private int backwardBase;
     /** Edits one middle-snake search may spend before it settles for the furthest point reached. */
     private final int costLimit;
     private int middleX;
     private int middleY;
+
+    private static final int INITIAL_WINDOW = 1024;
 
     MiddleSnakeSearch(UnmatchedItems.Kept x, UnmatchedItems.Kept y, ChangeFlags changedX, ChangeFlags changedY,
             int costLimit) {
         this.costLimit = costLimit;
         this.xv = x.codes;
         this.yv = y.codes;
+        this.xLength = x.length;
+        this.yLength = y.length;
         this.xPositions = x.positions;
         this.yPositions = y.positions;
         this.changedX = changedX;
         this.changedY = changedY;
-        int diagonals = xv.length + yv.length + 3;
+        int diagonals = Math.min(xLength + yLength + 3, INITIAL_WINDOW);
         this.forward = new int[diagonals];
         this.backward = new int[diagonals];
-        this.offset = yv.length + 1;
     }
 
     void compareAll() {
-        compare(0, xv.length, 0, yv.length);
+        compare(0, xLength, 0, yLength);
     }
 
     private void compare(int xoff, int xlim, int yoff, int ylim) {
@@ -86,57 +97,65 @@ final class MiddleSnakeSearch {
         int bmin = backwardMid;
         int bmax = backwardMid;
         boolean odd = ((forwardMid - backwardMid) & 1) != 0;
-        forward[offset + forwardMid] = xoff;
-        backward[offset + backwardMid] = xlim;
+        forwardBase = forwardMid - forward.length / 2;
+        backwardBase = backwardMid - backward.length / 2;
+        forward[forwardMid - forwardBase] = xoff;
+        backward[backwardMid - backwardBase] = xlim;
         for (int cost = 1;; cost++) {
+            if (fmin - 2 < forwardBase || fmax + 2 >= forwardBase + forward.length) {
+                widenForward(forwardMid);
+            }
             if (fmin > lowest) {
-                forward[offset + --fmin - 1] = -1;
+                forward[--fmin - 1 - forwardBase] = -1;
             } else {
                 ++fmin;
             }
             if (fmax < highest) {
-                forward[offset + ++fmax + 1] = -1;
+                forward[++fmax + 1 - forwardBase] = -1;
             } else {
                 --fmax;
             }
             for (int d = fmax; d >= fmin; d -= 2) {
-                int below = forward[offset + d - 1];
-                int above = forward[offset + d + 1];
+                int below = forward[d - 1 - forwardBase];
+                int above = forward[d + 1 - forwardBase];
                 int x = below >= above ? below + 1 : above;
                 int y = x - d;
                 while (x < xlim && y < ylim && xv[x] == yv[y]) {
                     x++;
                     y++;
                 }
-                forward[offset + d] = x;
-                if (odd && bmin <= d && d <= bmax && backward[offset + d] <= x) {
+                forward[d - forwardBase] = x;
+                if (odd && bmin <= d && d <= bmax && backward[d - backwardBase] <= x) {
                     middleX = x;
                     middleY = y;
                     return;
                 }
             }
 
+            if (bmin - 2 < backwardBase || bmax + 2 >= backwardBase + backward.length) {
+                widenBackward(backwardMid);
+            }
             if (bmin > lowest) {
-                backward[offset + --bmin - 1] = Integer.MAX_VALUE;
+                backward[--bmin - 1 - backwardBase] = Integer.MAX_VALUE;
             } else {
                 ++bmin;
             }
             if (bmax < highest) {
-                backward[offset + ++bmax + 1] = Integer.MAX_VALUE;
+                backward[++bmax + 1 - backwardBase] = Integer.MAX_VALUE;
             } else {
                 --bmax;
             }
             for (int d = bmax; d >= bmin; d -= 2) {
-                int below = backward[offset + d - 1];
-                int above = backward[offset + d + 1];
+                int below = backward[d - 1 - backwardBase];
+                int above = backward[d + 1 - backwardBase];
                 int x = below < above ? below : above - 1;
                 int y = x - d;
                 while (x > xoff && y > yoff && xv[x - 1] == yv[y - 1]) {
                     x--;
                     y--;
                 }
-                backward[offset + d] = x;
-                if (!odd && fmin <= d && d <= fmax && x <= forward[offset + d]) {
+                backward[d - backwardBase] = x;
+                if (!odd && fmin <= d && d <= fmax && x <= forward[d - forwardBase]) {
                     middleX = x;
                     middleY = y;
                     return;
@@ -156,7 +175,7 @@ final class MiddleSnakeSearch {
             int bmax) {
         int bestProgress = 0;
         for (int d = fmax; d >= fmin; d -= 2) {
-            int x = forward[offset + d];
+            int x = forward[d - forwardBase];
             int y = x - d;
             int progress = x + y - xoff - yoff;
             if (inside(x, y, xoff, xlim, yoff, ylim) && x + y < xlim + ylim && progress > bestProgress) {
@@ -166,7 +185,7 @@ final class MiddleSnakeSearch {
             }
         }
         for (int d = bmax; d >= bmin; d -= 2) {
-            int x = backward[offset + d];
+            int x = backward[d - backwardBase];
             int y = x - d;
             int progress = xlim + ylim - x - y;
             if (inside(x, y, xoff, xlim, yoff, ylim) && x + y > xoff + yoff && progress > bestProgress) {
@@ -176,6 +195,23 @@ final class MiddleSnakeSearch {
             }
         }
         return bestProgress > 0;
+    }
+
+    /** Doubles the forward window, keeping every diagonal it holds and centring it on {@code mid}. */
+    private void widenForward(int mid) {
+        int[] wider = new int[forward.length * 2];
+        int base = mid - wider.length / 2;
+        System.arraycopy(forward, 0, wider, forwardBase - base, forward.length);
+        forward = wider;
+        forwardBase = base;
+    }
+
+    private void widenBackward(int mid) {
+        int[] wider = new int[backward.length * 2];
+        int base = mid - wider.length / 2;
+        System.arraycopy(backward, 0, wider, backwardBase - base, backward.length);
+        backward = wider;
+        backwardBase = base;
     }
 
     private static boolean inside(int x, int y, int xoff, int xlim, int yoff, int ylim) {

@@ -44,16 +44,15 @@ public final class SequenceDiff {
         LineCodes codes = LineCodes.of(middle0, middle1);
         int[] codes0 = codes.codes0;
         int[] codes1 = codes.codes1;
-        int classes = codes.count + 1;
 
         ChangeFlags changed0 = new ChangeFlags(codes0.length);
         ChangeFlags changed1 = new ChangeFlags(codes1.length);
-        UnmatchedItems.Kept kept0 = setAsideUnmatched ? UnmatchedItems.keep(codes0, codes1, classes, changed0)
+        UnmatchedItems.Kept kept0 = setAsideUnmatched ? UnmatchedItems.keep(codes, 0, changed0)
                 : UnmatchedItems.all(codes0);
-        UnmatchedItems.Kept kept1 = setAsideUnmatched ? UnmatchedItems.keep(codes1, codes0, classes, changed1)
+        UnmatchedItems.Kept kept1 = setAsideUnmatched ? UnmatchedItems.keep(codes, 1, changed1)
                 : UnmatchedItems.all(codes1);
 
-        int costLimit = setAsideUnmatched ? costLimit(kept0.codes.length + kept1.codes.length) : Integer.MAX_VALUE;
+        int costLimit = setAsideUnmatched ? costLimit(kept0.length + kept1.length) : Integer.MAX_VALUE;
         new MiddleSnakeSearch(kept0, kept1, changed0, changed1, costLimit).compareAll();
 
         BoundaryShifter.shift(codes0, changed0, changed1);
@@ -77,25 +76,29 @@ public final class SequenceDiff {
     /** Walks both sequences together; each maximal stretch of changes is one hunk. */
     private static List<Hunk> script(ChangeFlags changed0, ChangeFlags changed1, int head) {
         List<Hunk> hunks = new ArrayList<>();
-        int length0 = changed0.length();
-        int length1 = changed1.length();
         int i0 = 0;
         int i1 = 0;
-        while (i0 < length0 || i1 < length1) {
-            if (changed0.get(i0) || changed1.get(i1)) {
-                int start0 = i0;
-                int start1 = i1;
-                while (changed0.get(i0)) {
-                    i0++;
-                }
-                while (changed1.get(i1)) {
-                    i1++;
-                }
-                hunks.add(new Hunk(head + start0, head + start1, i0 - start0, i1 - start1));
+        while (true) {
+            // Unchanged items pair up one to one, so both sides move on by the same step.
+            long next0 = changed0.nextChanged(i0);
+            long next1 = changed1.nextChanged(i1);
+            if (next0 == ChangeFlags.NONE && next1 == ChangeFlags.NONE) {
+                return hunks;
             }
+            int step = (int) Math.min(next0 - i0, next1 - i1);
+            i0 += step;
+            i1 += step;
+            int start0 = i0;
+            int start1 = i1;
+            while (changed0.get(i0)) {
+                i0++;
+            }
+            while (changed1.get(i1)) {
+                i1++;
+            }
+            hunks.add(new Hunk(head + start0, head + start1, i0 - start0, i1 - start1));
             i0++;
             i1++;
         }
-        return hunks;
     }
 }

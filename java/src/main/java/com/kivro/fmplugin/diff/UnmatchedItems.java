@@ -12,14 +12,19 @@ final class UnmatchedItems {
     private static final byte DISCARD = 1;
     private static final byte PROVISIONAL = 2;
 
-    /** The items that take part in the search, with the index each one has in its sequence. */
+    /**
+     * The items that take part in the search, with the index each one has in its sequence:
+     * the first {@code length} entries of each array.
+     */
     static final class Kept {
         final int[] codes;
         final int[] positions;
+        final int length;
 
-        Kept(int[] codes, int[] positions) {
+        Kept(int[] codes, int[] positions, int length) {
             this.codes = codes;
             this.positions = positions;
+            this.length = length;
         }
     }
 
@@ -32,21 +37,48 @@ final class UnmatchedItems {
         for (int i = 0; i < positions.length; i++) {
             positions[i] = i;
         }
-        return new Kept(codes, positions);
+        return new Kept(codes, positions, codes.length);
     }
 
-    /** Marks set-aside items of {@code codes} as changed and returns the others. */
-    static Kept keep(int[] codes, int[] otherCodes, int classes, ChangeFlags changed) {
-        byte[] marks = classify(codes, occurrences(otherCodes, classes));
-        settleProvisional(marks);
-        int count = 0;
-        for (byte mark : marks) {
-            if (mark == KEEP) {
-                count++;
+    /**
+     * Marks set-aside items of one sequence ({@code sequence} 0 or 1 of {@code lines}) as
+     * changed and returns the others.
+     */
+    static Kept keep(LineCodes lines, int sequence, ChangeFlags changed) {
+        int[] codes = sequence == 0 ? lines.codes0 : lines.codes1;
+        int other = 1 - sequence;
+        int frequent = frequencyThreshold(codes.length);
+        int[] keptCodes = new int[codes.length];
+        int[] positions = new int[codes.length];
+        int k = 0;
+        // Most texts have no item frequent enough to be set aside provisionally: one pass
+        // sorts them. The first provisional item sends the rest through the marks below.
+        for (int i = 0; i < codes.length; i++) {
+            int matches = lines.occurrencesIn(other, codes[i]);
+            if (matches == 0) {
+                changed.set(i, true);
+            } else if (matches > frequent) {
+                return keepMarked(codes, lines, other, frequent, changed, keptCodes, positions);
+            } else {
+                keptCodes[k] = codes[i];
+                positions[k++] = i;
             }
         }
-        int[] keptCodes = new int[count];
-        int[] positions = new int[count];
+        return new Kept(keptCodes, positions, k);
+    }
+
+    private static Kept keepMarked(int[] codes, LineCodes lines, int other, int frequent, ChangeFlags changed,
+            int[] keptCodes, int[] positions) {
+        byte[] marks = new byte[codes.length];
+        for (int i = 0; i < codes.length; i++) {
+            int matches = lines.occurrencesIn(other, codes[i]);
+            if (matches == 0) {
+                marks[i] = DISCARD;
+            } else if (matches > frequent) {
+                marks[i] = PROVISIONAL;
+            }
+        }
+        settleProvisional(marks);
         int k = 0;
         for (int i = 0; i < codes.length; i++) {
             if (marks[i] == KEEP) {
@@ -56,29 +88,7 @@ final class UnmatchedItems {
                 changed.set(i, true);
             }
         }
-        return new Kept(keptCodes, positions);
-    }
-
-    private static int[] occurrences(int[] codes, int classes) {
-        int[] counts = new int[classes];
-        for (int code : codes) {
-            counts[code]++;
-        }
-        return counts;
-    }
-
-    private static byte[] classify(int[] codes, int[] otherCounts) {
-        int frequent = frequencyThreshold(codes.length);
-        byte[] marks = new byte[codes.length];
-        for (int i = 0; i < codes.length; i++) {
-            int matches = otherCounts[codes[i]];
-            if (matches == 0) {
-                marks[i] = DISCARD;
-            } else if (matches > frequent) {
-                marks[i] = PROVISIONAL;
-            }
-        }
-        return marks;
+        return new Kept(keptCodes, positions, k);
     }
 
     /** Five, doubled for every factor of four in length / 64: roughly the square root of the length. */
