@@ -73,29 +73,45 @@ final class LineCodes {
     /**
      * Pairs items of the second sequence with equal items of the first, walking both in order:
      * the item after the last pair is tried first, and after a mismatch the next few. Leaves
-     * 1 + the partner's index in {@code codes1}, or 0; returns how many pairs there are.
+     * 1 + the partner's index in {@code codes1}, or 0, and each first-sequence item's hash in
+     * {@code codes0}; returns how many pairs there are.
      */
     private int pairUp() {
         int length0 = codes0.length;
         int guess = 0;
         int pairs = 0;
+        // Items of the first sequence up to here have their hash in codes0, taken while the walk
+        // has the string at hand.
+        int hashed = 0;
         for (int j = 0; j < codes1.length; j++) {
             String item = items1.get(j);
-            if (guess < length0 && items0.get(guess).equals(item)) {
-                codes1[j] = ++guess;
-                pairs++;
-                continue;
+            if (guess < length0) {
+                String expected = items0.get(guess);
+                if (hashed == guess) {
+                    codes0[hashed++] = expected.hashCode();
+                }
+                if (expected.equals(item)) {
+                    codes1[j] = ++guess;
+                    pairs++;
+                    continue;
+                }
             }
             int hash = item.hashCode();
             int end = Math.min(length0, guess + RESYNC_WINDOW);
             for (int p = guess + 1; p < end; p++) {
                 String candidate = items0.get(p);
-                if (candidate.hashCode() == hash && candidate.equals(item)) {
+                if (hashed == p) {
+                    codes0[hashed++] = candidate.hashCode();
+                }
+                if (codes0[p] == hash && candidate.equals(item)) {
                     codes1[j] = guess = p + 1;
                     pairs++;
                     break;
                 }
             }
+        }
+        for (; hashed < length0; hashed++) {
+            codes0[hashed] = items0.get(hashed).hashCode();
         }
         return pairs;
     }
@@ -104,17 +120,17 @@ final class LineCodes {
     private void number(int units) {
         int slotBits = Math.max(6, 32 - Integer.numberOfLeadingZeros(units * SLOTS_PER_UNIT - 1));
         SlotFilter filter = new SlotFilter(slotBits);
-        // The hashes wait in codes0, so that the numbering pass reads them in order.
+        int marksAgain = 0;
         for (int i = 0; i < codes0.length; i++) {
-            int hash = items0.get(i).hashCode();
-            codes0[i] = hash;
-            filter.mark(hash);
+            marksAgain += filter.mark(codes0[i]);
         }
         for (int j = 0; j < codes1.length; j++) {
             if (codes1[j] == 0) {
-                filter.mark(items1.get(j).hashCode());
+                marksAgain += filter.mark(items1.get(j).hashCode());
             }
         }
+        // Each slot marked again holds at least two units, and at most one more unit than marks.
+        makeTable(2 * marksAgain);
         for (int i = 0; i < codes0.length; i++) {
             int code = filter.shared(codes0[i]) ? exactCode(items0.get(i), i) : ++numbered;
             codes0[i] = code;
@@ -140,11 +156,6 @@ final class LineCodes {
 
     /** The code of {@code item} by the exact table, numbering it as seen at {@code seenAt} when it is new. */
     private int exactCode(String item, int seenAt) {
-        if (entries == null) {
-            entries = new long[16];
-            mask = entries.length - 1;
-            firstSeen = new int[occurrences.length];
-        }
         int hash = item.hashCode();
         int slot = tableSlot(hash, mask);
         for (long entry = entries[slot]; entry != 0; entry = entries[slot]) {
@@ -160,6 +171,13 @@ final class LineCodes {
             growTable();
         }
         return code;
+    }
+
+    /** An empty exact table for about {@code units} units. */
+    private void makeTable(int units) {
+        entries = new long[Integer.highestOneBit(Math.max(8, units + units / 2) - 1) << 1];
+        mask = entries.length - 1;
+        firstSeen = new int[occurrences.length];
     }
 
     private String stringOf(int code) {

@@ -20,13 +20,16 @@ final class SlotFilter {
         return (hash * 0x9E3779B9) >>> shift;
     }
 
-    void mark(int hash) {
+    /** Marks the hash's slot; 1 when it was marked already, else 0. */
+    int mark(int hash) {
         int slot = slotOf(hash);
         int word = slot >>> 5;
         int bit = (slot & 31) << 1;
         long value = words[word];
+        int again = (int) (value >>> bit) & 1;
         // Set "marked", and "marked again" when "marked" already was, without a branch.
-        words[word] = value | ((((value >>> bit) & 1) << 1 | 1) << bit);
+        words[word] = value | ((long) (again << 1 | 1) << bit);
+        return again;
     }
 
     /** Whether a hash marked more than once falls in this hash's slot. */
