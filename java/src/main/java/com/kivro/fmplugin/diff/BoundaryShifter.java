@@ -11,7 +11,7 @@ final class BoundaryShifter {
     private BoundaryShifter() {
     }
 
-    static void shift(int[] codes, ChangeFlags changed, ChangeFlags otherChanged) {
+    static void shift(int[] codes, ItemFlags changed, ItemFlags otherChanged) {
         int length = codes.length;
         int i = 0;
         // j follows i in the other sequence: the unchanged item there that pairs with item i.
@@ -69,7 +69,7 @@ final class BoundaryShifter {
         }
     }
 
-    private static int previousUnchanged(ChangeFlags changed, int j) {
+    private static int previousUnchanged(ItemFlags changed, int j) {
         do {
             j--;
         } while (changed.get(j));

@@ -1,22 +1,23 @@
 package com.kivro.fmplugin.diff;
 
 import java.util.ArrayList;
+import java.util.Arrays;
 import java.util.List;
 import java.util.RandomAccess;
 
 /**
- * Numbers the items of two sequences so that equal strings share one code, starting at 1, so
- * the search afterwards compares integers only, and counts how often each code occurs in each
- * sequence.
+ * Numbers the items of two sequences so that equal strings share one code, so the search
+ * afterwards compares integers only, and counts how often each code occurs in each sequence.
  *
  * <p>Most items of the second sequence equal the item of the first that follows the last one
  * they matched, so a walk first pairs them up with one equals call each. Then every item of the
  * first sequence and every unpaired one of the second (a unit: a pair counts once) marks a slot
  * of a small filter by its hash. A unit whose slot no other unit marked cannot equal any other
- * unit, so it simply takes the next code; only units that share a slot, because their strings
- * are equal or by chance, go through an exact table that compares them with equals. The walk
- * and the filter read memory in order, and the table, whose probes land anywhere, sees only a
- * few items of an ordinary text.
+ * unit, so it keeps a code of its own: 1 + its index in the first sequence, or 1 + the first
+ * sequence's length + its index in the second. Only units that share a slot, because their
+ * strings are equal or by chance, go through an exact table that compares them with equals and
+ * gives each string the code of the first unit that had it. The walk and the filter read memory
+ * in order, and the table, whose probes land anywhere, sees only a few items of an ordinary text.
  */
 final class LineCodes {
     /** How far ahead of the walk's position a pairing item is looked for after a mismatch. */
@@ -25,40 +26,72 @@ final class LineCodes {
     private static final int SLOTS_PER_UNIT = 16;
     /** Occurrence counts stop here; every count that decides anything is far below it. */
     static final int COUNT_CAP = 0xFFFF;
-    private static final int SECOND = 0x10000;
 
     final int[] codes0;
     final int[] codes1;
-    /** How many distinct strings were numbered. */
+    /** Items of each sequence the walk left without a partner. */
+    final ItemFlags unpaired0;
+    final ItemFlags unpaired1;
+    /** How many distinct strings there are. */
     final int count;
     /**
-     * For each code, how often it occurs in the first sequence (low 16 bits) and in the second
-     * (high 16 bits), each held at {@link #COUNT_CAP}.
+     * Whether an item occurs in the other sequence only as the partner the walk gave it, and
+     * is not frequent there: then what remains once the unmatched items are set aside is the
+     * same sequence of pairs on both sides.
      */
-    final int[] occurrences;
+    final boolean onlyPairsMatch;
 
     private final List<String> items0;
     private final List<String> items1;
-    private int numbered;
     /**
-     * The exact table, made when a first unit needs it: each slot's hash in the high half and
-     * code in the low half, code 0 marking an empty slot.
+     * For each code, how often it occurs in the first sequence (low 16 bits) and in the second
+     * (high 16 bits), each held at {@link #COUNT_CAP}. Until {@link #countAll} only codes from
+     * the exact table are counted: every other code belongs to one unit.
+     */
+    private final int[] occurrences;
+    private boolean countedAll;
+    /**
+     * The exact table: each slot's hash in the high half and code in the low half, code 0
+     * marking an empty slot. Made when the filter shows a first shared slot.
      */
     private long[] entries;
     private int mask;
     private int tabled;
-    /** Where each tabled code's string was first seen: an index of the first sequence, or ~index of the second. */
-    private int[] firstSeen;
+    /** Units that shared a slot; of the second sequence also the pairs of such units. */
+    private final ItemFlags tabled0;
+    private final ItemFlags tabled1;
+    private final SlotFilter filter;
+    private int marksAgain;
+    /** Units that went through the table and found their string there already. */
+    private int repeats;
 
     private LineCodes(List<String> sequence0, List<String> sequence1) {
         items0 = randomAccess(sequence0);
         items1 = randomAccess(sequence1);
-        codes0 = new int[items0.size()];
-        codes1 = new int[items1.size()];
-        int units = codes0.length + codes1.length - pairUp();
-        occurrences = new int[units + 1];
-        number(units);
-        count = numbered;
+        int length0 = items0.size();
+        int length1 = items1.size();
+        codes0 = new int[length0];
+        codes1 = new int[length1];
+        unpaired0 = new ItemFlags(length0);
+        unpaired1 = new ItemFlags(length1);
+        tabled0 = new ItemFlags(length0);
+        tabled1 = new ItemFlags(length1);
+        occurrences = new int[length0 + length1 + 1];
+        filter = new SlotFilter(slotBitsFor(Math.max(length0, length1)));
+        int units = length0 + length1 - pairUp();
+        number();
+        count = units - repeats;
+        onlyPairsMatch = checkOnlyPairsMatch();
+    }
+
+    /**
+     * Filter size for sequences of at most {@code longest} items: enough slots for the first
+     * sequence and as many unpaired items of the second, kept within 2^26 slots (16 MB). More
+     * units than that only share slots by chance more often.
+     */
+    private static int slotBitsFor(int longest) {
+        long slots = (long) longest * 2 * SLOTS_PER_UNIT;
+        return Math.max(6, Math.min(26, 64 - Long.numberOfLeadingZeros(slots - 1)));
     }
 
     static LineCodes of(List<String> sequence0, List<String> sequence1) {
@@ -67,6 +100,11 @@ final class LineCodes {
 
     /** How often {@code code} occurs in the first sequence ({@code sequence} 0) or the second (1), held at the cap. */
     int occurrencesIn(int sequence, int code) {
+        countAll();
+        return occurrencesOf(sequence, code);
+    }
+
+    private int occurrencesOf(int sequence, int code) {
         return (occurrences[code] >>> (16 * sequence)) & COUNT_CAP;
     }
 
@@ -88,7 +126,7 @@ final class LineCodes {
             if (guess < length0) {
                 String expected = items0.get(guess);
                 if (hashed == guess) {
-                    codes0[hashed++] = expected.hashCode();
+                    hashFirst(hashed++, expected);
                 }
                 if (expected.equals(item)) {
                     codes1[j] = ++guess;
@@ -98,91 +136,155 @@ final class LineCodes {
             }
             int hash = item.hashCode();
             int end = Math.min(length0, guess + RESYNC_WINDOW);
+            int partner = -1;
             for (int p = guess + 1; p < end; p++) {
                 String candidate = items0.get(p);
                 if (hashed == p) {
-                    codes0[hashed++] = candidate.hashCode();
+                    hashFirst(hashed++, candidate);
                 }
                 if (codes0[p] == hash && candidate.equals(item)) {
-                    codes1[j] = guess = p + 1;
-                    pairs++;
+                    partner = p;
                     break;
                 }
             }
+            if (partner < 0) {
+                unpaired1.set(j, true);
+                marksAgain += filter.mark(hash);
+                continue;
+            }
+            // The walk never comes back to the items it passes over.
+            for (int skipped = guess; skipped < partner; skipped++) {
+                unpaired0.set(skipped, true);
+            }
+            codes1[j] = guess = partner + 1;
+            pairs++;
+        }
+        for (int skipped = guess; skipped < length0; skipped++) {
+            unpaired0.set(skipped, true);
         }
         for (; hashed < length0; hashed++) {
-            codes0[hashed] = items0.get(hashed).hashCode();
+            hashFirst(hashed, items0.get(hashed));
         }
         return pairs;
     }
 
-    /** Gives every unit its code: marks the filter, then numbers in order. */
-    private void number(int units) {
-        int slotBits = Math.max(6, 32 - Integer.numberOfLeadingZeros(units * SLOTS_PER_UNIT - 1));
-        SlotFilter filter = new SlotFilter(slotBits);
-        int marksAgain = 0;
-        for (int i = 0; i < codes0.length; i++) {
-            marksAgain += filter.mark(codes0[i]);
+    /** Keeps the hash of the first sequence's item {@code i} in codes0 and marks the filter with it. */
+    private void hashFirst(int i, String item) {
+        int hash = item.hashCode();
+        codes0[i] = hash;
+        marksAgain += filter.mark(hash);
+    }
+
+    /** Gives every item its code, once the walk has marked the filter with every unit. */
+    private void number() {
+        if (marksAgain > 0) {
+            // Each slot marked again holds at least two units, and at most one more unit than marks.
+            makeTable(2 * marksAgain);
         }
-        for (int j = 0; j < codes1.length; j++) {
-            if (codes1[j] == 0) {
-                marksAgain += filter.mark(items1.get(j).hashCode());
+        for (int i = 0; i < codes0.length; i++) {
+            int code = i + 1;
+            int hash = codes0[i];
+            if (filter.shared(hash)) {
+                code = tableCode(items0.get(i), hash, code);
+                tabled0.set(i, true);
+                count(code, 0);
             }
-        }
-        // Each slot marked again holds at least two units, and at most one more unit than marks.
-        makeTable(2 * marksAgain);
-        for (int i = 0; i < codes0.length; i++) {
-            int code = filter.shared(codes0[i]) ? exactCode(items0.get(i), i) : ++numbered;
             codes0[i] = code;
-            if ((occurrences[code] & COUNT_CAP) != COUNT_CAP) {
-                occurrences[code]++;
-            }
         }
+        int secondBase = codes0.length + 1;
         for (int j = 0; j < codes1.length; j++) {
-            int partner = codes1[j];
+            int partner = codes1[j] - 1;
             int code;
-            if (partner != 0) {
-                code = codes0[partner - 1];
+            if (partner >= 0) {
+                code = codes0[partner];
+                if (!tabled0.get(partner)) {
+                    codes1[j] = code;
+                    continue;
+                }
             } else {
                 String item = items1.get(j);
-                code = filter.shared(item.hashCode()) ? exactCode(item, ~j) : ++numbered;
+                int hash = item.hashCode();
+                code = secondBase + j;
+                if (!filter.shared(hash)) {
+                    codes1[j] = code;
+                    continue;
+                }
+                code = tableCode(item, hash, code);
             }
             codes1[j] = code;
-            if (occurrences[code] >>> 16 != COUNT_CAP) {
-                occurrences[code] += SECOND;
-            }
+            tabled1.set(j, true);
+            count(code, 16);
         }
     }
 
-    /** The code of {@code item} by the exact table, numbering it as seen at {@code seenAt} when it is new. */
-    private int exactCode(String item, int seenAt) {
-        int hash = item.hashCode();
+    /** One more occurrence of {@code code} in the sequence whose count sits {@code shift} bits up. */
+    private void count(int code, int shift) {
+        if (((occurrences[code] >>> shift) & COUNT_CAP) != COUNT_CAP) {
+            occurrences[code] += 1 << shift;
+        }
+    }
+
+    /**
+     * Checks {@link #onlyPairsMatch} on the items that went through the table: any other item
+     * is the only one with its string, so it occurs in the other sequence once if paired and
+     * never if not.
+     */
+    private boolean checkOnlyPairsMatch() {
+        return onlyPairsMatchIn(codes0, tabled0, unpaired0, 1) && onlyPairsMatchIn(codes1, tabled1, unpaired1, 0);
+    }
+
+    private boolean onlyPairsMatchIn(int[] codes, ItemFlags tabled, ItemFlags unpaired, int other) {
+        int frequent = UnmatchedItems.frequencyThreshold(codes.length);
+        for (int i = tabled.nextChanged(0); i != ItemFlags.NONE; i = tabled.nextChanged(i + 1)) {
+            int matches = occurrencesOf(other, codes[i]);
+            if (unpaired.get(i) ? matches != 0 : matches > frequent) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    /** Counts every code, for when the counts of single units are needed too. */
+    private void countAll() {
+        if (countedAll) {
+            return;
+        }
+        countedAll = true;
+        Arrays.fill(occurrences, 0);
+        for (int code : codes0) {
+            count(code, 0);
+        }
+        for (int code : codes1) {
+            count(code, 16);
+        }
+    }
+
+    /** The code of {@code item}, whose hash is {@code hash}, by the exact table; {@code ownCode} when its string is new there. */
+    private int tableCode(String item, int hash, int ownCode) {
         int slot = tableSlot(hash, mask);
         for (long entry = entries[slot]; entry != 0; entry = entries[slot]) {
             if ((int) (entry >>> 32) == hash && stringOf((int) entry).equals(item)) {
+                repeats++;
                 return (int) entry;
             }
             slot = (slot + 1) & mask;
         }
-        int code = ++numbered;
-        firstSeen[code] = seenAt;
-        entries[slot] = ((long) hash << 32) | code;
+        entries[slot] = ((long) hash << 32) | ownCode;
         if (++tabled > entries.length - entries.length / 3) {
             growTable();
         }
-        return code;
+        return ownCode;
     }
 
     /** An empty exact table for about {@code units} units. */
     private void makeTable(int units) {
         entries = new long[Integer.highestOneBit(Math.max(8, units + units / 2) - 1) << 1];
         mask = entries.length - 1;
-        firstSeen = new int[occurrences.length];
     }
 
+    /** The string of a unit's own code. */
     private String stringOf(int code) {
-        int at = firstSeen[code];
-        return at >= 0 ? items0.get(at) : items1.get(~at);
+        return code <= codes0.length ? items0.get(code - 1) : items1.get(code - codes0.length - 1);
     }
 
     private static int tableSlot(int hash, int mask) {

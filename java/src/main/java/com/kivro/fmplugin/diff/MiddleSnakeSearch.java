@@ -16,8 +16,8 @@ final class MiddleSnakeSearch {
     private final int yLength;
     private final int[] xPositions;
     private final int[] yPositions;
-    private final ChangeFlags changedX;
-    private final ChangeFlags changedY;
+    private final ItemFlags changedX;
+    private final ItemFlags changedY;
     /**
      * Furthest x reached on each diagonal (x - y), forward and backward, for a window of
      * diagonals around the search's starting one: diagonal d sits at index d - base. A search
@@ -35,7 +35,7 @@ final class MiddleSnakeSearch {
 
     private static final int INITIAL_WINDOW = 1024;
 
-    MiddleSnakeSearch(UnmatchedItems.Kept x, UnmatchedItems.Kept y, ChangeFlags changedX, ChangeFlags changedY,
+    MiddleSnakeSearch(UnmatchedItems.Kept x, UnmatchedItems.Kept y, ItemFlags changedX, ItemFlags changedY,
             int costLimit) {
         this.costLimit = costLimit;
         this.xv = x.codes;

@@ -45,15 +45,23 @@ public final class SequenceDiff {
         int[] codes0 = codes.codes0;
         int[] codes1 = codes.codes1;
 
-        ChangeFlags changed0 = new ChangeFlags(codes0.length);
-        ChangeFlags changed1 = new ChangeFlags(codes1.length);
-        UnmatchedItems.Kept kept0 = setAsideUnmatched ? UnmatchedItems.keep(codes, 0, changed0)
-                : UnmatchedItems.all(codes0);
-        UnmatchedItems.Kept kept1 = setAsideUnmatched ? UnmatchedItems.keep(codes, 1, changed1)
-                : UnmatchedItems.all(codes1);
-
-        int costLimit = setAsideUnmatched ? costLimit(kept0.length + kept1.length) : Integer.MAX_VALUE;
-        new MiddleSnakeSearch(kept0, kept1, changed0, changed1, costLimit).compareAll();
+        ItemFlags changed0;
+        ItemFlags changed1;
+        if (setAsideUnmatched && codes.onlyPairsMatch) {
+            // Setting aside the unmatched items leaves exactly the walk's pairs, the same
+            // sequence on both sides, in which the search would find nothing to change.
+            changed0 = codes.unpaired0;
+            changed1 = codes.unpaired1;
+        } else {
+            changed0 = new ItemFlags(codes0.length);
+            changed1 = new ItemFlags(codes1.length);
+            UnmatchedItems.Kept kept0 = setAsideUnmatched ? UnmatchedItems.keep(codes, 0, changed0)
+                    : UnmatchedItems.all(codes0);
+            UnmatchedItems.Kept kept1 = setAsideUnmatched ? UnmatchedItems.keep(codes, 1, changed1)
+                    : UnmatchedItems.all(codes1);
+            int costLimit = setAsideUnmatched ? costLimit(kept0.length + kept1.length) : Integer.MAX_VALUE;
+            new MiddleSnakeSearch(kept0, kept1, changed0, changed1, costLimit).compareAll();
+        }
 
         BoundaryShifter.shift(codes0, changed0, changed1);
         BoundaryShifter.shift(codes1, changed1, changed0);
@@ -74,7 +82,7 @@ public final class SequenceDiff {
     }
 
     /** Walks both sequences together; each maximal stretch of changes is one hunk. */
-    private static List<Hunk> script(ChangeFlags changed0, ChangeFlags changed1, int head) {
+    private static List<Hunk> script(ItemFlags changed0, ItemFlags changed1, int head) {
         List<Hunk> hunks = new ArrayList<>();
         int i0 = 0;
         int i1 = 0;
@@ -82,7 +90,7 @@ public final class SequenceDiff {
             // Unchanged items pair up one to one, so both sides move on by the same step.
             long next0 = changed0.nextChanged(i0);
             long next1 = changed1.nextChanged(i1);
-            if (next0 == ChangeFlags.NONE && next1 == ChangeFlags.NONE) {
+            if (next0 == ItemFlags.NONE && next1 == ItemFlags.NONE) {
                 return hunks;
             }
             int step = (int) Math.min(next0 - i0, next1 - i1);

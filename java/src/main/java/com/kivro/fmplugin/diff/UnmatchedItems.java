@@ -44,7 +44,7 @@ final class UnmatchedItems {
      * Marks set-aside items of one sequence ({@code sequence} 0 or 1 of {@code lines}) as
      * changed and returns the others.
      */
-    static Kept keep(LineCodes lines, int sequence, ChangeFlags changed) {
+    static Kept keep(LineCodes lines, int sequence, ItemFlags changed) {
         int[] codes = sequence == 0 ? lines.codes0 : lines.codes1;
         int other = 1 - sequence;
         int frequent = frequencyThreshold(codes.length);
@@ -67,7 +67,7 @@ final class UnmatchedItems {
         return new Kept(keptCodes, positions, k);
     }
 
-    private static Kept keepMarked(int[] codes, LineCodes lines, int other, int frequent, ChangeFlags changed,
+    private static Kept keepMarked(int[] codes, LineCodes lines, int other, int frequent, ItemFlags changed,
             int[] keptCodes, int[] positions) {
         byte[] marks = new byte[codes.length];
         for (int i = 0; i < codes.length; i++) {

@@ -1,18 +1,18 @@
 package com.kivro.fmplugin.diff;
 
 /**
- * Which items of one sequence are changed, a bit each. Positions outside the sequence read as
- * unchanged, so the scans that slide runs need no bounds checks of their own, and long stretches
- * without changes are passed a word at a time.
+ * One flag per item of a sequence, a bit each: which items are changed, say. Positions outside
+ * the sequence read as unflagged (unchanged), so the scans that slide runs need no bounds checks
+ * of their own, and long stretches without a flag are passed a word at a time.
  */
-final class ChangeFlags {
+final class ItemFlags {
     /** What {@link #nextChanged} answers when no change follows. */
     static final int NONE = Integer.MAX_VALUE;
 
     private final long[] words;
     private final int length;
 
-    ChangeFlags(int length) {
+    ItemFlags(int length) {
         this.length = length;
         words = new long[(length + 63) >>> 6];
     }
