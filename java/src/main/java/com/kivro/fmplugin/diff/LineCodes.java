@@ -90,8 +90,8 @@ final class LineCodes {
      * units than that only share slots by chance more often.
      */
     private static int slotBitsFor(int longest) {
-        long slots = (long) longest * 2 * SLOTS_PER_UNIT;
-        return Math.max(6, Math.min(26, 64 - Long.numberOfLeadingZeros(slots - 1)));
+        long slots = Math.max(64, (long) longest * 2 * SLOTS_PER_UNIT);
+        return Math.min(26, 64 - Long.numberOfLeadingZeros(slots - 1));
     }
 
     static LineCodes of(List<String> sequence0, List<String> sequence1) {
