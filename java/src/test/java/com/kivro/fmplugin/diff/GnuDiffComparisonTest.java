@@ -101,6 +101,46 @@ class GnuDiffComparisonTest {
         }
     }
 
+    /**
+     * Texts whose lines all differ, as most prose and data do, edited by removing, adding,
+     * moving and repeating lines: with no line moved or repeated only the walk's pairs match,
+     * otherwise the full search runs, and both must give the program's script.
+     */
+    @Test
+    void distinctLinesMovedAndRepeated() throws Exception {
+        Random random = new Random(31);
+        for (int round = 0; round < 80; round++) {
+            List<String> before = new ArrayList<>();
+            for (int i = 200 + random.nextInt(800); i > 0; i--) {
+                before.add("line " + before.size());
+            }
+            List<String> after = new ArrayList<>(before);
+            for (int e = 1 + random.nextInt(30); e > 0; e--) {
+                int at = random.nextInt(after.size());
+                switch (round % 4 == 0 ? random.nextInt(2) : random.nextInt(5)) {
+                    case 0:
+                        after.remove(at);
+                        break;
+                    case 1:
+                        after.add(at, "new " + e);
+                        break;
+                    case 2:
+                        after.add(random.nextInt(after.size()), after.remove(at));
+                        break;
+                    case 3:
+                        after.add(at, after.get(random.nextInt(after.size())));
+                        break;
+                    default:
+                        for (int blank = random.nextInt(8); blank > 0; blank--) {
+                            after.add(at, "");
+                        }
+                }
+            }
+            compare(before, after, "round " + round);
+            compare(after, before, "reversed round " + round);
+        }
+    }
+
     @Test
     void equalAndEmptySequences() throws Exception {
         compare(List.of(), List.of(), "both empty");

@@ -1,8 +1,11 @@
 package com.kivro.fmplugin.diff;
 
+import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import java.util.ArrayList;
+import java.util.Arrays;
 import java.util.LinkedList;
 import java.util.List;
 import java.util.Random;
@@ -49,6 +52,71 @@ class LineCodesTest {
             }
             assertEquals(all.stream().distinct().count(), codes.count, "case " + i);
         }
+    }
+
+    /**
+     * The search is skipped exactly when every item that occurs in the other sequence at all is
+     * one the walk paired, and is not frequent there; then the items kept for the search are
+     * the same on both sides, so it would have found nothing.
+     */
+    @Test
+    void theSearchIsSkippedOnlyWhenNothingButThePairsMatch() {
+        Random random = new Random(8);
+        List<List<String>> firsts = new ArrayList<>();
+        List<List<String>> seconds = new ArrayList<>();
+        for (int round = 0; round < 400; round++) {
+            List<String> first = new ArrayList<>();
+            for (int i = random.nextInt(300); i > 0; i--) {
+                first.add("line " + first.size());
+            }
+            List<String> second = edited(random, first);
+            if (round % 2 == 0 && !second.isEmpty()) {
+                // A line moved, or repeated: it matches away from the walk.
+                int from = random.nextInt(second.size());
+                String line = round % 4 == 0 ? second.remove(from) : second.get(from);
+                second.add(random.nextInt(second.size() + 1), line);
+            }
+            firsts.add(first);
+            seconds.add(second);
+        }
+        // Blank lines paired by the walk, but more of them than count as rare.
+        List<String> blanks = new ArrayList<>();
+        for (int i = 0; i < 12; i++) {
+            blanks.add("");
+            blanks.add("text " + i);
+        }
+        firsts.add(blanks);
+        seconds.add(new ArrayList<>(blanks.subList(0, 20)));
+
+        int skipped = 0;
+        for (int c = 0; c < firsts.size(); c++) {
+            List<String> first = firsts.get(c);
+            List<String> second = seconds.get(c);
+            LineCodes codes = LineCodes.of(first, second);
+            boolean expected = onlyPairsMatch(first, second, codes.unpaired0)
+                    & onlyPairsMatch(second, first, codes.unpaired1);
+            assertEquals(expected, codes.onlyPairsMatch, "case " + c);
+            if (expected) {
+                skipped++;
+                UnmatchedItems.Kept kept0 = UnmatchedItems.keep(codes, 0, new ItemFlags(first.size()));
+                UnmatchedItems.Kept kept1 = UnmatchedItems.keep(codes, 1, new ItemFlags(second.size()));
+                assertArrayEquals(Arrays.copyOf(kept0.codes, kept0.length), Arrays.copyOf(kept1.codes, kept1.length),
+                        "case " + c);
+            }
+        }
+        assertTrue(skipped > 100 && skipped < firsts.size() - 100, "both ways taken: " + skipped);
+    }
+
+    /** Whether each item of {@code items} that the other sequence has is paired and rare there. */
+    private static boolean onlyPairsMatch(List<String> items, List<String> other, ItemFlags unpaired) {
+        int frequent = UnmatchedItems.frequencyThreshold(items.size());
+        boolean only = true;
+        for (int i = 0; i < items.size(); i++) {
+            long matches = other.stream().filter(items.get(i)::equals).count();
+            assertTrue(unpaired.get(i) || matches > 0, "a paired item has its equal: " + items.get(i));
+            only &= unpaired.get(i) ? matches == 0 : matches <= frequent;
+        }
+        return only;
     }
 
     private static List<String> words(Random random, int count, int alphabet) {
