@@ -8,9 +8,10 @@ import java.util.List;
  *
  * <p>The common head and tail are left out, and the rest is reduced to equivalence codes.
  * Items that cannot match anything in the other sequence (and very frequent ones inside long
- * unmatched runs) are set aside, the rest
- * is compared by the divide-and-conquer middle-snake search, the change runs are slid to
- * canonical positions, and the result is read off as hunks in ascending order.
+ * unmatched runs) are set aside, the rest is compared by the divide-and-conquer middle-snake
+ * search, the change runs are slid to canonical positions, and the result is read off as hunks
+ * in ascending order. When what is left after setting aside is the same on both sides, as for
+ * an edited text whose lines all differ, the search is skipped: it would change nothing.
  */
 public final class SequenceDiff {
     private SequenceDiff() {
