@@ -59,12 +59,14 @@ class HostileDocumentsTest {
 
     @Test
     void anEntryLeadingOutsideIsRefused() throws Exception {
-        byte[] archive = zipOf("../../x", "escaped".getBytes(StandardCharsets.UTF_8));
+        // A leaf name of its own, so that a file left in the temporary folder cannot pass for one let out.
+        String leaf = "escaped-" + System.nanoTime();
+        byte[] archive = zipOf("../../" + leaf, "escaped".getBytes(StandardCharsets.UTF_8));
         Exception e = assertThrows(Exception.class, () -> TextExtractionTest.text("evil.pptx", archive, null, false));
-        assertEquals("The archive evil.pptx has an entry that would be unpacked outside its folder: ../../x",
+        assertEquals("The archive evil.pptx has an entry that would be unpacked outside its folder: ../../" + leaf,
                 e.getMessage());
-        assertFalse(new File(temp.toFile(), "x").exists());
-        assertFalse(temp.getParent().resolve("x").toFile().exists());
+        assertFalse(new File(temp.toFile(), leaf).exists());
+        assertFalse(temp.getParent().resolve(leaf).toFile().exists());
     }
 
     @Test

@@ -64,9 +64,12 @@ class PackageArchiveTest {
 
     @Test
     void entriesLeadingOutsideTheFolderAreRefused() throws IOException {
-        for (String name : new String[] {"../../x", "a/../../x", "/../x"}) {
+        // A leaf name of its own, so that a file some other program left in the temporary
+        // folder cannot pass for one this test let out.
+        String leaf = "escaped-" + System.nanoTime();
+        for (String name : new String[] {"../../" + leaf, "a/../../" + leaf, "/../" + leaf}) {
             try (WorkingFolder folder = WorkingFolder.create()) {
-                Path outside = folder.path().getParent().resolve("x");
+                Path outside = folder.path().getParent().resolve(leaf);
                 IOException e = assertThrows(IOException.class, () -> PackageArchive.unpack(
                         new ByteArrayInputStream(zip(name, new byte[] {1})), folder, "evil.zip"), name);
                 assertTrue(e.getMessage().contains("outside its folder: " + name), e.getMessage());
