@@ -15,9 +15,9 @@ import java.util.Random;
  * Times the difference routine alone on two line files, beside java-diff-utils (a Myers
  * implementation) on the same lists after the same warm-up, taking turns; writes the pair
  * first when missing: LINES lines of words (10,000 unless given), and a copy in which 1% of
- * the lines are changed, removed or added. The two take turns, so the ratio of each pair of
+ * the lines are changed, removed or added; with "repeated", blank and brace lines among them. The two take turns, so the ratio of each pair of
  * runs holds up when the machine's speed drifts. Run it with bench/diff_routine_benchmark.
- *   java -cp BUILD/java/classes:/usr/share/java/java-diff-utils.jar bench/DiffRoutineBenchmark.java OLD NEW [RUNS [LINES]]
+ *   java -cp BUILD/java/classes:/usr/share/java/java-diff-utils.jar bench/DiffRoutineBenchmark.java OLD NEW [RUNS [LINES [repeated]]]
  */
 public class DiffRoutineBenchmark {
     public static void main(String[] args) throws IOException {
@@ -25,8 +25,9 @@ public class DiffRoutineBenchmark {
         Path newFile = Path.of(args[1]);
         int runs = args.length > 2 ? Integer.parseInt(args[2]) : 30;
         int lines = args.length > 3 ? Integer.parseInt(args[3]) : 10_000;
+        boolean repeated = args.length > 4 && args[4].equals("repeated");
         if (!Files.exists(oldFile) || !Files.exists(newFile)) {
-            writePair(oldFile, newFile, lines);
+            writePair(oldFile, newFile, lines, repeated);
         }
         List<String> before = Files.readAllLines(oldFile, StandardCharsets.UTF_8);
         List<String> after = Files.readAllLines(newFile, StandardCharsets.UTF_8);
@@ -62,7 +63,11 @@ public class DiffRoutineBenchmark {
         System.out.printf("hunks (line0,line1,deleted,inserted) digest: %d%n", hunks.hashCode());
     }
 
-    private static void writePair(Path oldFile, Path newFile, int lines) throws IOException {
+    /**
+     * With {@code repeated}, one line in five is blank and one in ten a lone brace, as in source
+     * code: lines that occur many times take the routine's general path.
+     */
+    private static void writePair(Path oldFile, Path newFile, int lines, boolean repeated) throws IOException {
         Random random = new Random(2024);
         String[] vocabulary = new String[2000];
         for (int i = 0; i < vocabulary.length; i++) {
@@ -70,6 +75,14 @@ public class DiffRoutineBenchmark {
         }
         List<String> before = new ArrayList<>();
         for (int i = 0; i < lines; i++) {
+            if (repeated && i % 5 == 4) {
+                before.add("");
+                continue;
+            }
+            if (repeated && i % 10 == 7) {
+                before.add("}");
+                continue;
+            }
             StringBuilder line = new StringBuilder();
             int words = 4 + random.nextInt(10);
             for (int w = 0; w < words; w++) {
