@@ -178,8 +178,10 @@ final class LineCodes {
     /** Gives every item its code, once the walk has marked the filter with every unit. */
     private void number() {
         if (marksAgain > 0) {
-            // Each slot marked again holds at least two units, and at most one more unit than marks.
-            makeTable(2 * marksAgain);
+            // Each slot marked again holds at least two units and at most one more unit than
+            // marks; where lines repeat (blank ones, say) many of those units share one string,
+            // so a large guess starts smaller and the table grows if it must.
+            makeTable(Math.min(2 * marksAgain, 1024));
         }
         for (int i = 0; i < codes0.length; i++) {
             int code = i + 1;
