@@ -2,6 +2,7 @@ package com.kivro.fmplugin.diff;
 
 import java.util.ArrayList;
 import java.util.Arrays;
+import java.util.HashMap;
 import java.util.List;
 import java.util.RandomAccess;
 
@@ -17,7 +18,8 @@ import java.util.RandomAccess;
  * sequence's length + its index in the second. Only units that share a slot, because their
  * strings are equal or by chance, go through an exact table that compares them with equals and
  * gives each string the code of the first unit that had it. The walk and the filter read memory
- * in order, and the table, whose probes land anywhere, sees only a few items of an ordinary text.
+ * in order, and the table, which lands anywhere in memory, sees only a few items of an ordinary
+ * text.
  */
 final class LineCodes {
     /** How far ahead of the walk's position a pairing item is looked for after a mismatch. */
@@ -51,12 +53,11 @@ final class LineCodes {
     private final int[] occurrences;
     private boolean countedAll;
     /**
-     * The exact table: each slot's hash in the high half and code in the low half, code 0
-     * marking an empty slot. Made when the filter shows a first shared slot.
+     * The exact table, from each string to its code, made when the filter shows a first shared
+     * slot. A hash map's buckets turn into trees when many strings share a hash, so text made
+     * to collide costs a logarithm per line, not a pass over all the others.
      */
-    private long[] entries;
-    private int mask;
-    private int tabled;
+    private HashMap<String, Integer> table;
     /** Units that shared a slot; of the second sequence also the pairs of such units. */
     private final ItemFlags tabled0;
     private final ItemFlags tabled1;
@@ -181,13 +182,12 @@ final class LineCodes {
             // Each slot marked again holds at least two units and at most one more unit than
             // marks; where lines repeat (blank ones, say) many of those units share one string,
             // so a large guess starts smaller and the table grows if it must.
-            makeTable(Math.min(2 * marksAgain, 1024));
+            table = new HashMap<>(Math.min(2 * marksAgain, 1024) * 4 / 3 + 1);
         }
         for (int i = 0; i < codes0.length; i++) {
             int code = i + 1;
-            int hash = codes0[i];
-            if (filter.shared(hash)) {
-                code = tableCode(items0.get(i), hash, code);
+            if (filter.shared(codes0[i])) {
+                code = tableCode(items0.get(i), code);
                 tabled0.set(i, true);
                 count(code, 0);
             }
@@ -205,13 +205,12 @@ final class LineCodes {
                 }
             } else {
                 String item = items1.get(j);
-                int hash = item.hashCode();
                 code = secondBase + j;
-                if (!filter.shared(hash)) {
+                if (!filter.shared(item.hashCode())) {
                     codes1[j] = code;
                     continue;
                 }
-                code = tableCode(item, hash, code);
+                code = tableCode(item, code);
             }
             codes1[j] = code;
             tabled1.set(j, true);
@@ -261,52 +260,14 @@ final class LineCodes {
         }
     }
 
-    /** The code of {@code item}, whose hash is {@code hash}, by the exact table; {@code ownCode} when its string is new there. */
-    private int tableCode(String item, int hash, int ownCode) {
-        int slot = tableSlot(hash, mask);
-        for (long entry = entries[slot]; entry != 0; entry = entries[slot]) {
-            if ((int) (entry >>> 32) == hash && stringOf((int) entry).equals(item)) {
-                repeats++;
-                return (int) entry;
-            }
-            slot = (slot + 1) & mask;
+    /** The code of {@code item} by the exact table; {@code ownCode} when its string is new there. */
+    private int tableCode(String item, int ownCode) {
+        Integer known = table.putIfAbsent(item, ownCode);
+        if (known == null) {
+            return ownCode;
         }
-        entries[slot] = ((long) hash << 32) | ownCode;
-        if (++tabled > entries.length - entries.length / 3) {
-            growTable();
-        }
-        return ownCode;
-    }
-
-    /** An empty exact table for about {@code units} units. */
-    private void makeTable(int units) {
-        entries = new long[Integer.highestOneBit(Math.max(8, units + units / 2) - 1) << 1];
-        mask = entries.length - 1;
-    }
-
-    /** The string of a unit's own code. */
-    private String stringOf(int code) {
-        return code <= codes0.length ? items0.get(code - 1) : items1.get(code - codes0.length - 1);
-    }
-
-    private static int tableSlot(int hash, int mask) {
-        // Spread the high bits down, since the table uses the low ones.
-        return (hash ^ (hash >>> 16)) & mask;
-    }
-
-    private void growTable() {
-        long[] old = entries;
-        entries = new long[old.length * 2];
-        mask = entries.length - 1;
-        for (long entry : old) {
-            if (entry != 0) {
-                int slot = tableSlot((int) (entry >>> 32), mask);
-                while (entries[slot] != 0) {
-                    slot = (slot + 1) & mask;
-                }
-                entries[slot] = entry;
-            }
-        }
+        repeats++;
+        return known;
     }
 
     /** The list itself when reading it by index is cheap, else a copy that is. */
