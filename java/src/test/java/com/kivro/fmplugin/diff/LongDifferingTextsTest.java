@@ -38,6 +38,29 @@ class LongDifferingTextsTest {
         assertEquals(after, apply(before, after, SequenceDiff.diff(before, after)));
     }
 
+    /**
+     * A hang guard only: lines built from "Aa" and "BB", which share one hash, shuffled. A
+     * table that compares every line with every other of its hash takes minutes here.
+     */
+    @Test
+    @Timeout(value = 60, unit = TimeUnit.SECONDS)
+    void linesMadeToShareOneHashFinish() {
+        List<String> before = new ArrayList<>();
+        for (int i = 0; i < 200_000; i++) {
+            StringBuilder line = new StringBuilder();
+            for (int bit = 0; bit < 18; bit++) {
+                line.append((i >> bit & 1) == 0 ? "Aa" : "BB");
+            }
+            before.add(line.toString());
+        }
+        assertEquals(before.get(0).hashCode(), before.get(before.size() - 1).hashCode());
+        List<String> after = new ArrayList<>(before.subList(100_000, 200_000));
+        after.addAll(before.subList(0, 100_000));
+        after.remove(5);
+        after.add(70_000, "new");
+        assertEquals(after, apply(before, after, SequenceDiff.diff(before, after)));
+    }
+
     private static List<String> randomItems(Random random, int count, int alphabet) {
         List<String> items = new ArrayList<>(count);
         for (int i = 0; i < count; i++) {
