@@ -1,7 +1,6 @@
 package com.kivro.fmplugin.diff;
 
 import java.util.ArrayList;
-import java.util.Arrays;
 import java.util.HashMap;
 import java.util.List;
 import java.util.RandomAccess;
@@ -245,18 +244,26 @@ final class LineCodes {
         return true;
     }
 
-    /** Counts every code, for when the counts of single units are needed too. */
+    /**
+     * Adds the counts of the codes that belong to one unit each, for when those are needed too:
+     * the table's codes are counted already, and a single unit occurs once in its own sequence
+     * and once in the other if it is paired.
+     */
     private void countAll() {
         if (countedAll) {
             return;
         }
         countedAll = true;
-        Arrays.fill(occurrences, 0);
-        for (int code : codes0) {
-            count(code, 0);
+        for (int i = 0; i < codes0.length; i++) {
+            if (!tabled0.get(i)) {
+                occurrences[i + 1] = unpaired0.get(i) ? 1 : 1 | 1 << 16;
+            }
         }
-        for (int code : codes1) {
-            count(code, 16);
+        int secondBase = codes0.length + 1;
+        for (int j = 0; j < codes1.length; j++) {
+            if (!tabled1.get(j) && unpaired1.get(j)) {
+                occurrences[secondBase + j] = 1 << 16;
+            }
         }
     }
 
