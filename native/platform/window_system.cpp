@@ -88,33 +88,23 @@ void InProcessWindowSystem::enableWindow(WindowRef window, bool enable) {
 }
 
 bool InProcessWindowSystem::isWindowEnabled(WindowRef window) {
-  std::lock_guard<std::mutex> lock(windowMutex_);
-  auto found = windows_.find(window);
-  return found != windows_.end() && found->second.enabled;
+  return readWindow(window, &Window::enabled, false);
 }
 
 std::u16string InProcessWindowSystem::windowTitle(WindowRef window) {
-  std::lock_guard<std::mutex> lock(windowMutex_);
-  auto found = windows_.find(window);
-  return found == windows_.end() ? std::u16string() : found->second.title;
+  return readWindow(window, &Window::title, std::u16string());
 }
 
 uint32_t InProcessWindowSystem::windowThreadId(WindowRef window) {
-  std::lock_guard<std::mutex> lock(windowMutex_);
-  auto found = windows_.find(window);
-  return found == windows_.end() ? 0 : found->second.threadId;
+  return readWindow(window, &Window::threadId, uint32_t{0});
 }
 
 bool InProcessWindowSystem::isChildWindow(WindowRef window) {
-  std::lock_guard<std::mutex> lock(windowMutex_);
-  auto found = windows_.find(window);
-  return found != windows_.end() && found->second.child;
+  return readWindow(window, &Window::child, false);
 }
 
 InProcessWindowSystem::WindowRef InProcessWindowSystem::parentWindow(WindowRef window) {
-  std::lock_guard<std::mutex> lock(windowMutex_);
-  auto found = windows_.find(window);
-  return found == windows_.end() ? 0 : found->second.parent;
+  return readWindow(window, &Window::parent, WindowRef{0});
 }
 
 bool InProcessWindowSystem::setWindowParent(WindowRef child, WindowRef parent) {

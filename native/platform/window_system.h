@@ -106,6 +106,13 @@ private:
   std::condition_variable queueChanged_;
   std::map<uint32_t, std::deque<Message>> queues_;
 
+  // One field of a window under the lock, or `absent` for a window that does not exist.
+  template <typename Value> Value readWindow(WindowRef window, Value Window::*field, Value absent) {
+    std::lock_guard<std::mutex> lock(windowMutex_);
+    auto found = windows_.find(window);
+    return found == windows_.end() ? absent : found->second.*field;
+  }
+
   std::mutex windowMutex_;
   std::map<WindowRef, Window> windows_;
   WindowRef nextWindow_ = 0x10010;

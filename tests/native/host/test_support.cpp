@@ -2,7 +2,6 @@
 
 #include <dlfcn.h>
 #include <unistd.h>
-#include <zip.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -69,26 +68,17 @@ void writeFile(const std::string &path, const std::string &bytes) {
   out << bytes;
 }
 
-std::string makeZip(const std::vector<std::pair<std::string, std::string>> &entries) {
+std::string newTemporaryFile() {
   std::string name = temporaryFolder() + "/hostzip-XXXXXX";
   int descriptor = ::mkstemp(name.data());
   if (descriptor < 0) {
     throw std::runtime_error("mkstemp failed in " + temporaryFolder());
   }
   ::close(descriptor);
-  zipFile zip = zipOpen(name.c_str(), APPEND_STATUS_CREATE);
-  for (const auto &[entry, data] : entries) {
-    zip_fileinfo info{};
-    zipOpenNewFileInZip(zip, entry.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                        Z_DEFAULT_COMPRESSION);
-    zipWriteInFileInZip(zip, data.data(), static_cast<unsigned>(data.size()));
-    zipCloseFileInZip(zip);
-  }
-  zipClose(zip, nullptr);
-  std::string bytes = readFile(name);
-  ::unlink(name.c_str());
-  return bytes;
+  return name;
 }
+
+void removeFile(const std::string &path) { ::unlink(path.c_str()); }
 
 void *loadPluginFile(const std::string &path, const std::string &payload) {
   writeFile(path, readFile(TINY_MODULE_PATH) + payload);

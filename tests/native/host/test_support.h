@@ -45,6 +45,10 @@ std::vector<std::string> messages(const std::string &logText);
 
 // A ZIP archive holding the given entries, in order, deflated.
 std::string makeZip(const std::vector<std::pair<std::string, std::string>> &entries);
+// A name for a new file among the temporary files, and removing such a file:
+// the platform's part of makeZip.
+std::string newTemporaryFile();
+void removeFile(const std::string &path);
 
 // A loadable module with `payload` appended; returns its module handle.
 void *loadPluginFile(const std::string &path, const std::string &payload);

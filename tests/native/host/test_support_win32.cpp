@@ -5,7 +5,6 @@
 #include "win32_text.h"
 
 #include <windows.h>
-#include <zip.h>
 
 #include <filesystem>
 #include <fstream>
@@ -105,21 +104,9 @@ void writeFile(const std::string &path, const std::string &bytes) {
   out << bytes;
 }
 
-std::string makeZip(const std::vector<std::pair<std::string, std::string>> &entries) {
-  std::string name = temporaryName(L"zip");
-  zipFile zip = zipOpen(name.c_str(), APPEND_STATUS_CREATE);
-  for (const auto &[entry, data] : entries) {
-    zip_fileinfo info{};
-    zipOpenNewFileInZip(zip, entry.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                        Z_DEFAULT_COMPRESSION);
-    zipWriteInFileInZip(zip, data.data(), static_cast<unsigned>(data.size()));
-    zipCloseFileInZip(zip);
-  }
-  zipClose(zip, nullptr);
-  std::string bytes = readFile(name);
-  DeleteFileW(wide(name).c_str());
-  return bytes;
-}
+std::string newTemporaryFile() { return temporaryName(L"zip"); }
+
+void removeFile(const std::string &path) { DeleteFileW(wide(path).c_str()); }
 
 void *loadPluginFile(const std::string &path, const std::string &payload) {
   writeFile(path, readFile(TINY_MODULE_PATH) + payload);

@@ -11,6 +11,19 @@ void Java_com_kivro_plinth_PluginBridge__1registerFunction(JNIEnv *, jobject, js
 void Java_com_kivro_plinth_PluginBridge__1unregisterFunction(JNIEnv *, jobject, jstring, jshort);
 void Java_com_kivro_plinth_PluginBridge__1clearMemory(JNIEnv *, jclass);
 
+// PluginBridge: windows, the event loop's thread and the clipboard
+jlong Java_com_kivro_plinth_PluginBridge__1getFrontWindowReference(JNIEnv *, jclass);
+void Java_com_kivro_plinth_PluginBridge__1enableWindow(JNIEnv *, jclass, jlong, jboolean);
+jboolean Java_com_kivro_plinth_PluginBridge__1setForegroundWindow(JNIEnv *, jclass, jlong);
+jstring Java_com_kivro_plinth_PluginBridge__1getWindowTitle(JNIEnv *, jclass, jlong);
+jlong Java_com_kivro_plinth_PluginBridge__1getWindowThreadId(JNIEnv *, jclass, jlong);
+jboolean Java_com_kivro_plinth_PluginBridge__1isChildWindow(JNIEnv *, jclass, jlong);
+jlong Java_com_kivro_plinth_PluginBridge__1getCurrentThreadId(JNIEnv *, jclass);
+jintArray Java_com_kivro_plinth_PluginBridge__1getAllClipboardFormatsWin(JNIEnv *, jclass, jshort);
+jintArray Java_com_kivro_plinth_PluginBridge__1getClipboardFormatsWin(JNIEnv *, jclass);
+jbyteArray Java_com_kivro_plinth_PluginBridge__1getClipboardData(JNIEnv *, jclass, jint);
+void Java_com_kivro_plinth_PluginBridge__1setClipboardData(JNIEnv *, jclass, jint, jbyteArray, jboolean);
+
 // FMData
 jlong Java_com_kivro_plinth_types_FMData__1createEmptyData(JNIEnv *, jobject);
 jint Java_com_kivro_plinth_types_FMData__1getNativeType(JNIEnv *, jobject, jlong);

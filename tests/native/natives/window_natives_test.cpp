@@ -13,20 +13,6 @@
 
 using namespace natives_testing;
 
-extern "C" {
-jlong Java_com_kivro_plinth_PluginBridge__1getFrontWindowReference(JNIEnv *, jclass);
-void Java_com_kivro_plinth_PluginBridge__1enableWindow(JNIEnv *, jclass, jlong, jboolean);
-jboolean Java_com_kivro_plinth_PluginBridge__1setForegroundWindow(JNIEnv *, jclass, jlong);
-jstring Java_com_kivro_plinth_PluginBridge__1getWindowTitle(JNIEnv *, jclass, jlong);
-jlong Java_com_kivro_plinth_PluginBridge__1getWindowThreadId(JNIEnv *, jclass, jlong);
-jboolean Java_com_kivro_plinth_PluginBridge__1isChildWindow(JNIEnv *, jclass, jlong);
-jlong Java_com_kivro_plinth_PluginBridge__1getCurrentThreadId(JNIEnv *, jclass);
-jintArray Java_com_kivro_plinth_PluginBridge__1getAllClipboardFormatsWin(JNIEnv *, jclass, jshort);
-jintArray Java_com_kivro_plinth_PluginBridge__1getClipboardFormatsWin(JNIEnv *, jclass);
-jbyteArray Java_com_kivro_plinth_PluginBridge__1getClipboardData(JNIEnv *, jclass, jint);
-void Java_com_kivro_plinth_PluginBridge__1setClipboardData(JNIEnv *, jclass, jint, jbyteArray, jboolean);
-}
-
 namespace {
 
 std::vector<jint> ints(JNIEnv *env, jintArray array) {

@@ -103,7 +103,8 @@ final class MiddleSnakeSearch {
         backward[backwardMid - backwardBase] = xlim;
         for (int cost = 1;; cost++) {
             if (fmin - 2 < forwardBase || fmax + 2 >= forwardBase + forward.length) {
-                widenForward(forwardMid);
+                forward = widened(forward, forwardBase, forwardMid);
+                forwardBase = forwardMid - forward.length / 2;
             }
             if (fmin > lowest) {
                 forward[--fmin - 1 - forwardBase] = -1;
@@ -133,7 +134,8 @@ final class MiddleSnakeSearch {
             }
 
             if (bmin - 2 < backwardBase || bmax + 2 >= backwardBase + backward.length) {
-                widenBackward(backwardMid);
+                backward = widened(backward, backwardBase, backwardMid);
+                backwardBase = backwardMid - backward.length / 2;
             }
             if (bmin > lowest) {
                 backward[--bmin - 1 - backwardBase] = Integer.MAX_VALUE;
@@ -197,21 +199,15 @@ final class MiddleSnakeSearch {
         return bestProgress > 0;
     }
 
-    /** Doubles the forward window, keeping every diagonal it holds and centring it on {@code mid}. */
-    private void widenForward(int mid) {
-        int[] wider = new int[forward.length * 2];
-        int base = mid - wider.length / 2;
-        System.arraycopy(forward, 0, wider, forwardBase - base, forward.length);
-        forward = wider;
-        forwardBase = base;
-    }
-
-    private void widenBackward(int mid) {
-        int[] wider = new int[backward.length * 2];
-        int base = mid - wider.length / 2;
-        System.arraycopy(backward, 0, wider, backwardBase - base, backward.length);
-        backward = wider;
-        backwardBase = base;
+    /**
+     * A window twice as wide as {@code window}, whose first index was diagonal {@code base},
+     * holding every diagonal it held and centred on diagonal {@code mid}: its first index is
+     * diagonal {@code mid - window.length}.
+     */
+    private static int[] widened(int[] window, int base, int mid) {
+        int[] wider = new int[window.length * 2];
+        System.arraycopy(window, 0, wider, base - (mid - window.length), window.length);
+        return wider;
     }
 
     private static boolean inside(int x, int y, int xoff, int xlim, int yoff, int ylim) {

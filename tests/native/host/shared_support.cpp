@@ -1,5 +1,8 @@
-// Reading the host's log files back, the same on both platforms.
+// The test support that is the same on both platforms: reading the host's log
+// files back, and making archives.
 #include "test_support.h"
+
+#include <zip.h>
 
 #include <regex>
 #include <sstream>
@@ -26,6 +29,22 @@ std::vector<std::string> messages(const std::string &logText) {
     result.push_back(std::regex_replace(line, prefix, ""));
   }
   return result;
+}
+
+std::string makeZip(const std::vector<std::pair<std::string, std::string>> &entries) {
+  std::string name = newTemporaryFile();
+  zipFile zip = zipOpen(name.c_str(), APPEND_STATUS_CREATE);
+  for (const auto &[entry, data] : entries) {
+    zip_fileinfo info{};
+    zipOpenNewFileInZip(zip, entry.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                        Z_DEFAULT_COMPRESSION);
+    zipWriteInFileInZip(zip, data.data(), static_cast<unsigned>(data.size()));
+    zipCloseFileInZip(zip);
+  }
+  zipClose(zip, nullptr);
+  std::string bytes = readFile(name);
+  removeFile(name);
+  return bytes;
 }
 
 } // namespace testing_support
