@@ -111,8 +111,9 @@ public class WorkbookModel implements QuilletModel {
     }
 
     /**
-     * Writes the changed parts into the working folder and packs it. Once a formula was
-     * overwritten, the calculation chain goes at this and every later save.
+     * Writes the changed parts into the working folder and packs it. Formulas that may depend on
+     * a cell written since the last save lose their stored results, to be computed afresh. Once a
+     * formula was overwritten, the calculation chain goes at this and every later save.
      */
     @Override
     public void writeToOutput(OutputStream out) throws Exception {
@@ -121,6 +122,7 @@ public class WorkbookModel implements QuilletModel {
             workbook.deleteCalcChain();
         }
         if (cells.dirty()) {
+            cells.dropStaleFormulaResults();
             workbook.writeParts();
             cells.saved();
         }

@@ -92,6 +92,8 @@ final class BestType {
             return new FMText(String.join("\r", lines));
         } else if (object instanceof Date) {
             return new FMTimestamp((Date) object);
+        } else if (object instanceof java.time.Duration) {
+            return new FMTime((java.time.Duration) object);
         }
         log.fine(MessageFormat.format("Unknown object type {0}, will use String.valueOf()", object.getClass()));
         return new FMText(String.valueOf(object));

@@ -99,6 +99,12 @@ public class FMData {
                 wall.getMinute(), wall.getSecond());
     }
 
+    /** Stores a time of FileMaker's time type: seconds since midnight. */
+    public void setTimeValue(long secondsSinceMidnight) {
+        checkThread();
+        _setTimeValue(cDataToken, secondsSinceMidnight);
+    }
+
     public FMText getFMText() {
         checkThread();
         return new FMText(_getFMText(cDataToken), this);
@@ -198,6 +204,8 @@ public class FMData {
     private native void _setDateValue(long cDataToken, int year, int month, int day, int hour, int minute, int second);
 
     private native long _getDateTimeValue(long cDataToken);
+
+    private native void _setTimeValue(long cDataToken, long secondsSinceMidnight);
 
     private native long _getDateValue(long cDataToken);
 

@@ -62,11 +62,32 @@ public final class NumberFormats {
         return readingOfCode(code);
     }
 
+    /** What a number format shows of a serial date: flags that can be combined; {@link #ELAPSED} marks a duration such as [h]:mm. */
+    public static final int DATE_PART = 1, TIME_PART = 2, ELAPSED = 4;
+
+    /**
+     * The parts of a date a number format shows: {@link #DATE_PART}, {@link #TIME_PART}, both or
+     * neither. Built-in ids that a workbook leaves undefined show what their locale shows.
+     */
+    public static int parts(long id, WorkbookStyles styles) {
+        String code = id >= 0 && id <= Integer.MAX_VALUE ? styles.code(id) : null;
+        if (code != null && !(id >= 14 && id <= 22)) {
+            return codeParts(code) & (DATE_PART | TIME_PART);
+        }
+        if (id >= 14 && id <= 17 || id >= 27 && id <= 31 || id == 36 || id >= 50 && id <= 58) {
+            return DATE_PART;
+        }
+        if (id >= 18 && id <= 21 || id >= 32 && id <= 35 || id >= 45 && id <= 47) {
+            return TIME_PART;
+        }
+        return id == 22 ? DATE_PART | TIME_PART : 0;
+    }
+
     /**
      * The reading for a workbook's own format code. Codes with "#" or starting with a quote are
-     * not read; codes ending in "%" are percentages; a code is a date when it shows a date or time
-     * part. A code that shows none ("0.00", "@", "General") cannot be read as a date and has no
-     * reading.
+     * not read; codes ending in "%" are percentages; a code that shows a time of day and no date
+     * is a time; a code that shows a date, or a duration ([h]:mm), is a date. A code that shows
+     * none ("0.00", "@", "General") cannot be read as a date and has no reading.
      */
     static Reading readingOfCode(String code) {
         if (code.contains("#") || code.startsWith("\"")) {
@@ -76,14 +97,25 @@ public final class NumberFormats {
         if (code.endsWith("%")) {
             return Reading.PERCENT;
         }
-        return showsDateOrTime(code) ? Reading.TIMESTAMP : Reading.TEXT;
+        int parts = codeParts(code);
+        if (parts == TIME_PART) {
+            return Reading.TIME;
+        }
+        return parts != 0 ? Reading.TIMESTAMP : Reading.TEXT;
     }
 
-    /** Whether a code has a year, month, day, hour or second part outside quotes and escapes. */
-    static boolean showsDateOrTime(String code) {
+    /**
+     * The parts of a date a format code's first section shows, outside quotes, escapes and
+     * brackets. "m" is minutes right after an hour or right before seconds, else the month.
+     */
+    static int codeParts(String code) {
+        int parts = 0;
+        char previous = 0;
         for (int i = 0; i < code.length(); i++) {
-            char c = code.charAt(i);
+            char c = Character.toLowerCase(code.charAt(i));
             switch (c) {
+                case ';':
+                    return parts;
                 case '"':
                     int close = code.indexOf('"', i + 1);
                     i = close < 0 ? code.length() : close;
@@ -97,16 +129,52 @@ public final class NumberFormats {
                     int end = code.indexOf(']', i + 1);
                     String inside = end < 0 ? "" : code.substring(i + 1, end).toLowerCase(java.util.Locale.ROOT);
                     if (inside.matches("h+|m+|s+")) {
-                        return true;
+                        parts |= TIME_PART | ELAPSED;
+                        previous = inside.charAt(0);
                     }
                     i = end < 0 ? code.length() : end;
                     break;
-                default:
-                    if ("yYmMdDhHsS".indexOf(c) >= 0) {
-                        return true;
+                case 'y':
+                case 'd':
+                    parts |= DATE_PART;
+                    previous = c;
+                    break;
+                case 'h':
+                case 's':
+                    parts |= TIME_PART;
+                    previous = c;
+                    break;
+                case 'a':
+                    if (code.regionMatches(true, i, "AM/PM", 0, 5) || code.regionMatches(true, i, "A/P", 0, 3)) {
+                        parts |= TIME_PART;
+                        i += code.regionMatches(true, i, "AM/PM", 0, 5) ? 4 : 2;
                     }
+                    break;
+                case 'm':
+                    while (i + 1 < code.length() && Character.toLowerCase(code.charAt(i + 1)) == 'm') {
+                        i++;
+                    }
+                    parts |= previous == 'h' || nextDatePart(code, i + 1) == 's' ? TIME_PART : DATE_PART;
+                    previous = 'm';
+                    break;
+                default:
+                    break;
             }
         }
-        return false;
+        return parts;
+    }
+
+    /** The next letter of a date part after a position, lower case, or 0. */
+    private static char nextDatePart(String code, int from) {
+        for (int i = from; i < code.length(); i++) {
+            char c = Character.toLowerCase(code.charAt(i));
+            if ("ydhms".indexOf(c) >= 0) {
+                return c;
+            }
+            if (c == '"' || c == '[' || c == ';') {
+                return 0;
+            }
+        }
+        return 0;
     }
 }

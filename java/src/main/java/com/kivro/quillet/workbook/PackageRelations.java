@@ -19,6 +19,10 @@ final class PackageRelations {
         return doc;
     }
 
+    java.util.List<Element> all() {
+        return Dom.children(doc.getDocumentElement(), "Relationship");
+    }
+
     /** The relationship with the id, or null. */
     Element byId(String id) {
         for (Element r : Dom.children(doc.getDocumentElement(), "Relationship")) {
@@ -82,7 +86,7 @@ final class PackageRelations {
     }
 
     /**
-     * The package path of a target of the workbook part in folder "xl": relative to that folder,
+     * The package path of a target of a part in the folder (such as "xl"): relative to that folder,
      * or from the package root when it starts with "/". Null for a target that leaves the package.
      */
     static String resolve(String folder, String target) {

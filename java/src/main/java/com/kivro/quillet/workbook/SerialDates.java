@@ -2,6 +2,7 @@ package com.kivro.quillet.workbook;
 
 import java.math.BigDecimal;
 import java.math.RoundingMode;
+import java.time.Duration;
 import java.time.LocalDate;
 import java.time.LocalDateTime;
 import java.time.LocalTime;
@@ -47,6 +48,20 @@ public final class SerialDates {
             time = time.plusSeconds(Math.round(millis / 1000.0));
         }
         return Date.from(time.atZone(zone).toInstant());
+    }
+
+    /**
+     * The time of day of a stored serial number, whatever its day, to the nearest second; null
+     * when the text is no number. A serial of a whole day (1.0) is midnight.
+     */
+    public static Duration timeOfDay(String stored) {
+        BigDecimal serial = NumberText.parse(stored);
+        if (serial == null || serial.abs().compareTo(MAX_DAYS) > 0) {
+            return null;
+        }
+        BigDecimal fraction = serial.subtract(serial.setScale(0, RoundingMode.FLOOR));
+        long millis = fraction.multiply(MILLIS_PER_DAY).setScale(0, RoundingMode.HALF_UP).longValueExact();
+        return Duration.ofSeconds(Math.round(millis / 1000.0) % 86_400L);
     }
 
     /** Only the day of what {@link #read} gives: midnight of that day. */

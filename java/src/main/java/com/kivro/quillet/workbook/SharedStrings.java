@@ -1,8 +1,9 @@
 package com.kivro.quillet.workbook;
 
-import java.util.ArrayList;
+import java.util.HashMap;
 import java.util.HashSet;
 import java.util.List;
+import java.util.Map;
 import java.util.Set;
 import org.w3c.dom.Document;
 import org.w3c.dom.Element;
@@ -17,6 +18,8 @@ public final class SharedStrings {
     private final Document doc;
     private final Element root;
     private final List<Element> items;
+    /** The index of the first item of each plain text as stored, made on first need. */
+    private Map<String, Integer> plainItems;
 
     public SharedStrings(Document doc) {
         this.doc = doc;
@@ -61,6 +64,43 @@ public final class SharedStrings {
         return CellText.decode(text.toString());
     }
 
+    /**
+     * The index of an item holding just this text, added at the end when there is none. An item
+     * is never changed: other cells, tables and pivot tables may point to it.
+     */
+    public int indexOf(String text) {
+        if (plainItems == null) {
+            plainItems = new HashMap<>();
+            for (int i = 0; i < items.size(); i++) {
+                String plain = plainText(items.get(i));
+                if (plain != null) {
+                    plainItems.putIfAbsent(plain, i);
+                }
+            }
+        }
+        String stored = CellText.encode(text);
+        Integer index = plainItems.get(stored);
+        if (index == null) {
+            index = add(text);
+            plainItems.put(stored, index);
+        }
+        return index;
+    }
+
+    /** The stored text of an item that holds only plain text, or null. */
+    private static String plainText(Element item) {
+        Element only = null;
+        for (Node n = item.getFirstChild(); n != null; n = n.getNextSibling()) {
+            if (n.getNodeType() == Node.ELEMENT_NODE) {
+                if (only != null || !Dom.is(n, "t")) {
+                    return null;
+                }
+                only = (Element) n;
+            }
+        }
+        return only == null ? null : only.getTextContent();
+    }
+
     /** Appends a new item with the text; returns its index. */
     public int add(String text) {
         Element item = Dom.create(doc, "si");
@@ -70,11 +110,6 @@ public final class SharedStrings {
         root.insertBefore(item, before);
         items.add(item);
         return items.size() - 1;
-    }
-
-    /** Overwrites an item, so every cell that points to it shows the new text. */
-    public void overwrite(int index, String text) {
-        fill(items.get(index), text);
     }
 
     /** The item holds just the text: rich-text runs and phonetic runs go. */

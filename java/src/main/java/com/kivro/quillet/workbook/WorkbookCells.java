@@ -11,8 +11,9 @@ import java.time.OffsetDateTime;
 import java.time.ZonedDateTime;
 import java.util.Calendar;
 import java.util.Date;
-import java.util.EnumMap;
+import java.util.HashMap;
 import java.util.Map;
+import java.util.logging.Level;
 import java.util.logging.Logger;
 import org.w3c.dom.Element;
 
@@ -23,8 +24,18 @@ import org.w3c.dom.Element;
 public final class WorkbookCells {
     private static final Logger log = Logger.getLogger(WorkbookCells.class.getName());
 
+    /** Built-in h:mm:ss AM/PM; a date and time with seconds has no built-in format. */
+    private static final int TIME_WITH_SECONDS = 19;
+    static final String TIMESTAMP_WITH_SECONDS = "m/d/yyyy h:mm:ss";
+
     private final WorkbookPackage pkg;
-    private final Map<DataType, Integer> styleIdsByDateType = new EnumMap<>(DataType.class);
+    /** The cell formats this model made, by number format: for a kind, or like a cell's own. */
+    private final Map<Integer, Integer> styleIdsByDateType = new HashMap<>();
+    private final Map<Long, Integer> stylesLikeOthers = new HashMap<>();
+    /** Each cell format this model made, with the one it was made like (0 for none). */
+    private final Map<Long, Long> ownStyles = new HashMap<>();
+    /** Cells written since the last save: formulas that read them lose their stored results. */
+    private final CellSet written = new CellSet();
     private WorkbookSheet worksheet;
     private boolean dirty;
     private boolean formulasChanged;
@@ -40,6 +51,12 @@ public final class WorkbookCells {
 
     public void saved() {
         dirty = false;
+        written.clear();
+    }
+
+    /** Drops the stored results of formulas that may depend on a cell written since the last save. */
+    public void dropStaleFormulaResults() {
+        FormulaDependents.dropResultsDependingOn(pkg, written);
     }
 
     /** A formula cell was overwritten since loading; never cleared. */
@@ -65,12 +82,15 @@ public final class WorkbookCells {
             throw new FeedbackException("No such sheet: " + name);
         }
         worksheet = sheet;
+        if (create) {
+            written.add(sheet, cell.column, cell.row);
+        }
         return sheet.cell(cell.row, cell.column, cell.reference, create, type);
     }
 
     // ---- Reading ----------------------------------------------------------------------------
 
-    /** The cell's value: text, a number, a date, or null for no value. */
+    /** The cell's value: text, a number, a date, a time of day (a duration), or null for no value. */
     public Object read(String name) throws FeedbackException {
         Element cell = find(name, false, null);
         if (cell == null) {
@@ -140,13 +160,17 @@ public final class WorkbookCells {
             case DATE:
                 value = dates().readDay(stored);
                 break;
+            case TIME:
+                value = SerialDates.timeOfDay(stored);
+                break;
             default:
                 value = dates().read(stored);
                 break;
         }
         if (value == null) {
-            String as = reading == NumberFormats.Reading.DATE || reading == NumberFormats.Reading.TIME
-                    || reading == NumberFormats.Reading.TIMESTAMP ? "a date" : "a number";
+            String as = reading == NumberFormats.Reading.TIME ? "a time"
+                    : reading == NumberFormats.Reading.DATE || reading == NumberFormats.Reading.TIMESTAMP ? "a date"
+                    : "a number";
             throw new FeedbackException("The value " + stored + " of cell " + name + " cannot be read as " + as);
         }
         return value;
@@ -158,17 +182,19 @@ public final class WorkbookCells {
     public void write(String name, Object value) throws FeedbackException {
         SerialDates dates = dates();
         if (isTime(value)) {
-            writeNumber(name, dates.time(localDateTime(value, dates).toLocalTime()), DataType.Time);
+            LocalTime time = localDateTime(value, dates).toLocalTime();
+            writeNumber(name, dates.time(time), DataType.Time, hasSeconds(time));
         } else if (isDate(value)) {
-            writeNumber(name, dates.date(localDateTime(value, dates).toLocalDate()), DataType.Date);
+            writeNumber(name, dates.date(localDateTime(value, dates).toLocalDate()), DataType.Date, false);
         } else if (isTimestamp(value)) {
-            writeNumber(name, dates.timestamp(localDateTime(value, dates)), DataType.Timestamp);
+            LocalDateTime stamp = localDateTime(value, dates);
+            writeNumber(name, dates.timestamp(stamp), DataType.Timestamp, hasSeconds(stamp.toLocalTime()));
         } else if (value instanceof Number) {
             String text = NumberText.forCell((Number) value);
             if (text == null) {
                 throw new FeedbackException("The number " + value + " cannot be stored in a cell");
             }
-            writeNumber(name, text, DataType.Number);
+            writeNumber(name, text, DataType.Number, false);
         } else if (value instanceof Boolean) {
             Element cell = find(name, true, "b");
             setStored(cell, "b", (Boolean) value ? "1" : "0");
@@ -215,55 +241,91 @@ public final class WorkbookCells {
         return LocalDateTime.ofInstant(instant, dates.zone());
     }
 
-    private void writeNumber(String name, String text, DataType kind) throws FeedbackException {
+    private static boolean hasSeconds(LocalTime time) {
+        return time.getSecond() != 0 || time.getNano() != 0;
+    }
+
+    private void writeNumber(String name, String text, DataType kind, boolean seconds) throws FeedbackException {
         Element cell = find(name, true, "n");
         setStored(cell, "n", text);
-        applyStyleRule(cell, kind);
+        applyStyleRule(cell, kind, seconds);
     }
 
     /**
-     * A cell with a style keeps it; else it takes the style of its column's definition when that
-     * has one; else the cell format this model made for the kind, made on first need.
+     * A cell with a style keeps it, and so does a cell of a styled column take its column's,
+     * when that style shows values of the kind: a date or a time is not written into a format
+     * that shows it as a bare number, so such a cell gets a format like its own (same font, fill,
+     * border, alignment) with the kind's number format. Anything else takes the cell format this
+     * model made for the kind. A cell format this model made counts as the one it was made like.
      */
-    private void applyStyleRule(Element cell, DataType kind) {
+    private void applyStyleRule(Element cell, DataType kind, boolean seconds) {
         String s = cell.getAttribute("s");
-        if (!s.isEmpty() && !s.equals("0")) {
-            return;
+        Long style = s.isEmpty() ? Long.valueOf(0) : WorkbookStyles.parseId(s);
+        if (style == null || style < 0 || style >= pkg.styles().cellFormatCount() && style != 0) {
+            return; // a style this workbook does not have: left as the workbook has it
         }
-        int[] ref = CellName.parseReference(cell.getAttribute("r"));
-        long columnStyle = ref == null ? 0 : worksheet.columnStyle(ref[0]);
-        if (columnStyle != 0) {
-            cell.setAttribute("s", Long.toString(columnStyle));
-            return;
+        style = ownStyles.getOrDefault(style, style);
+        int format = numFmtId(kind, seconds);
+        if (style == 0) {
+            int[] ref = CellName.parseReference(cell.getAttribute("r"));
+            style = ref == null ? 0 : worksheet.columnStyle(ref[0]);
+            if (style < 0 || style >= pkg.styles().cellFormatCount()) {
+                style = 0L;
+            }
         }
-        Integer created = styleIdsByDateType.get(kind);
-        if (created == null) {
-            created = pkg.styles().addCellFormat(kind.numFmtId);
-            styleIdsByDateType.put(kind, created);
+        long chosen;
+        if (style != 0) {
+            chosen = shows(style.intValue(), kind) ? style : styleLike(style, format);
+        } else {
+            chosen = styleIdsByDateType.computeIfAbsent(format, id -> own(pkg.styles().addCellFormat(id), 0));
         }
-        cell.setAttribute("s", Integer.toString(created));
+        cell.setAttribute("s", Long.toString(chosen));
+    }
+
+    /** Whether a cell format shows a value of the kind as such a value. */
+    private boolean shows(int style, DataType kind) {
+        int parts = pkg.styles().dateParts(style);
+        switch (kind) {
+            case Date:
+                return (parts & NumberFormats.DATE_PART) != 0;
+            case Time:
+                return parts == NumberFormats.TIME_PART;
+            case Timestamp:
+                return parts == (NumberFormats.DATE_PART | NumberFormats.TIME_PART);
+            default:
+                return true;
+        }
+    }
+
+    private int styleLike(long style, int numFmtId) {
+        long key = style << 32 | numFmtId;
+        return stylesLikeOthers.computeIfAbsent(key,
+                k -> own(pkg.styles().addCellFormatLike((int) style, numFmtId), style));
+    }
+
+    private int own(int created, long like) {
+        ownStyles.put((long) created, like);
+        return created;
+    }
+
+    /** The number format for a kind; times and timestamps with seconds get one that shows them. */
+    private int numFmtId(DataType kind, boolean seconds) {
+        if (!seconds) {
+            return kind.numFmtId;
+        }
+        if (kind == DataType.Time) {
+            return TIME_WITH_SECONDS;
+        }
+        return kind == DataType.Timestamp ? pkg.styles().numFmtIdForCode(TIMESTAMP_WITH_SECONDS) : kind.numFmtId;
     }
 
     /**
-     * Text goes into the cell's shared-string item when it already points to one (so every cell
-     * sharing that item shows the new text), else into a new item at the end.
+     * Text goes into an item of the shared strings that holds just that text, or a new one: an
+     * item is never changed, as other cells may point to it.
      */
     private void writeText(String name, String text) throws FeedbackException {
         Element cell = find(name, true, "s");
-        SharedStrings strings = pkg.sharedStrings();
-        Integer index = null;
-        if (cell.getAttribute("t").equals("s")) {
-            Element v = Dom.child(cell, "v");
-            Long current = v == null ? null : WorkbookStyles.parseId(v.getTextContent());
-            if (current != null && current >= 0 && current < strings.size()) {
-                index = current.intValue();
-                strings.overwrite(index, text);
-            }
-        }
-        if (index == null) {
-            index = strings.add(text);
-        }
-        setStored(cell, "s", Integer.toString(index));
+        setStored(cell, "s", Integer.toString(pkg.sharedStrings().indexOf(text)));
     }
 
     /** Gives the cell its type and stored value; a formula, an inline string and an old value go. */
@@ -290,21 +352,38 @@ public final class WorkbookCells {
 
     /**
      * Removes a cell's formula. When the cell holds the text of a formula that other cells share,
-     * those cells keep their last values instead: without the text their formulas mean nothing,
-     * and a spreadsheet program refuses them.
+     * each of those cells gets that text as a formula of its own, with its relative references
+     * moved to where the cell stands, as a spreadsheet program moves them.
      */
     private void removeFormula(Element cell, Element formula) {
         cell.removeChild(formula);
         formulasChanged = true;
         String si = formula.getAttribute("si");
-        if ("shared".equals(formula.getAttribute("t")) && !si.isEmpty() && formula.hasAttribute("ref")) {
-            for (Element other : worksheet.allCells()) {
-                Element f = Dom.child(other, "f");
-                if (f != null && "shared".equals(f.getAttribute("t")) && si.equals(f.getAttribute("si"))) {
-                    other.removeChild(f);
-                    log.info("Formula of cell " + other.getAttribute("r") + " shared with " + cell.getAttribute("r")
-                            + " removed; the cell keeps its value");
-                }
+        String text = formula.getTextContent();
+        if (!"shared".equals(formula.getAttribute("t")) || si.isEmpty() || text.isEmpty()) {
+            return;
+        }
+        int[] origin = CellName.parseReference(cell.getAttribute("r"));
+        FormulaReferences refs = FormulaReferences.parse(text);
+        for (Element other : worksheet.allCells()) {
+            Element f = Dom.child(other, "f");
+            if (f == null || !"shared".equals(f.getAttribute("t")) || !si.equals(f.getAttribute("si"))) {
+                continue;
+            }
+            int[] at = CellName.parseReference(other.getAttribute("r"));
+            if (origin == null || at == null) {
+                other.removeChild(f);
+                log.info("Formula of cell " + other.getAttribute("r") + " shared with " + cell.getAttribute("r")
+                        + " removed; the cell keeps its value");
+                continue;
+            }
+            f.removeAttribute("t");
+            f.removeAttribute("si");
+            f.removeAttribute("ref");
+            f.setTextContent(refs.moved(at[0] - origin[0], at[1] - origin[1]));
+            if (log.isLoggable(Level.FINE)) {
+                log.fine("Cell " + other.getAttribute("r") + " takes the formula it shared with "
+                        + cell.getAttribute("r") + " as its own: " + f.getTextContent());
             }
         }
     }

@@ -9,8 +9,12 @@ import java.io.IOException;
 import java.io.OutputStream;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.util.ArrayList;
 import java.util.Collection;
+import java.util.HashMap;
 import java.util.LinkedHashMap;
+import java.util.List;
+import java.util.Locale;
 import java.util.Map;
 import java.util.logging.Level;
 import java.util.logging.Logger;
@@ -77,42 +81,55 @@ public final class WorkbookPackage {
         readSheets();
         String ns = workbook.getDocumentElement().getNamespaceURI();
 
-        sharedStringsPath = partOfKind("sharedStrings", SHARED_STRINGS);
-        if (exists(sharedStringsPath)) {
+        sharedStringsPath = linkedPart("sharedStrings");
+        if (sharedStringsPath != null && exists(sharedStringsPath)) {
             sharedStrings = new SharedStrings(parse(sharedStringsPath));
         } else {
-            // Text written to a cell needs somewhere to go; the new part is announced like any other.
+            // Text written to a cell needs somewhere to go. Readers find the part only through the
+            // workbook's relationship, so a part lying in the package unlinked is not it.
             Document sst = emptyDocument(ns, "sst");
             sst.getDocumentElement().setAttribute("count", "0");
             sst.getDocumentElement().setAttribute("uniqueCount", "0");
             sharedStrings = new SharedStrings(sst);
-            announce(sharedStringsPath, "sharedStrings", SharedStrings.CONTENT_TYPE, SharedStrings.RELATIONSHIP_TYPE);
+            sharedStringsPath = announce(sharedStringsPath, "sharedStrings", SharedStrings.CONTENT_TYPE,
+                    SharedStrings.RELATIONSHIP_TYPE);
         }
 
-        stylesPath = partOfKind("styles", STYLES);
-        if (exists(stylesPath)) {
+        stylesPath = linkedPart("styles");
+        if (stylesPath != null && exists(stylesPath)) {
             styles = new WorkbookStyles(parse(stylesPath));
         } else {
             // An empty style sheet; it is announced too, or the cell formats written into it on
             // saving would never be read.
             styles = new WorkbookStyles(emptyDocument(ns, "styleSheet"));
-            announce(stylesPath, "styles", WorkbookStyles.CONTENT_TYPE, WorkbookStyles.RELATIONSHIP_TYPE);
+            stylesPath = announce(stylesPath, "styles", WorkbookStyles.CONTENT_TYPE, WorkbookStyles.RELATIONSHIP_TYPE);
         }
     }
 
-    /** Adds the content type and, unless the workbook already points to it, the relationship. */
-    private void announce(String path, String kind, String contentType, String relationshipType) {
-        contentTypes.addOverride("/" + path, contentType);
-        if (relations.byKind(kind) == null) {
+    /**
+     * Announces a part that is to be created: at the linked path when the workbook links one that
+     * is missing, else at a free path beside the workbook part, linked anew. Returns the path.
+     */
+    private String announce(String linked, String kind, String contentType, String relationshipType) {
+        String path = linked;
+        if (path == null) {
+            relations.removeKind(kind); // a link that leads nowhere inside the package
+            String base = "xl/" + kind;
+            path = base + ".xml";
+            for (int n = 2; exists(path) || folder.resolveInside(path) == null; n++) {
+                path = base + n + ".xml";
+            }
             relations.add(relationshipType, path.substring("xl/".length()));
         }
+        contentTypes.addOverride("/" + path, contentType);
+        return path;
     }
 
-    /** The part the workbook's relationship of the kind points to, or the usual one. */
-    private String partOfKind(String kind, String usual) {
+    /** The part the workbook's relationship of the kind points to, or null when none leads into the package. */
+    private String linkedPart(String kind) {
         Element r = relations.byKind(kind);
         String path = r == null ? null : PackageRelations.resolve("xl", r.getAttribute("Target"));
-        return path == null || folder.resolveInside(path) == null ? usual : path;
+        return path == null || folder.resolveInside(path) == null ? null : path;
     }
 
     private void readSheets() throws UnreadableDocumentException, FeedbackException, IOException {
@@ -188,18 +205,12 @@ public final class WorkbookPackage {
     }
 
     /**
-     * Writes every worksheet back to its part, without the cached values of formula cells (a
-     * spreadsheet program then computes them afresh), then the shared strings with their counts
+     * Writes every worksheet back to its part, then the shared strings with their counts
      * recomputed, the content types, the workbook's relationships and the style sheet.
      */
     public void writeParts() throws FeedbackException, IOException {
-        boolean nuked = false;
         for (WorkbookSheet sheet : sheets.values()) {
-            nuked |= nukeFormulaValues(sheet);
             write(sheet.document(), sheet.file());
-        }
-        if (nuked && calculateOnLoad()) {
-            write(workbook, folder.resolveInside(WORKBOOK));
         }
         sharedStrings.recount();
         write(sharedStrings.document(), folder.resolveInside(sharedStringsPath));
@@ -208,41 +219,55 @@ public final class WorkbookPackage {
         write(styles.document(), folder.resolveInside(stylesPath));
     }
 
-    /** Removes the cached values of the sheet's formula cells; true when there was one. */
-    private static boolean nukeFormulaValues(WorkbookSheet sheet) {
-        boolean nuked = false;
-        for (Element cell : sheet.allCells()) {
-            if (Dom.child(cell, "f") == null) {
-                continue;
-            }
-            Element v = Dom.child(cell, "v");
-            if (v != null && !v.getTextContent().isEmpty()) {
-                if (log.isLoggable(Level.FINE)) {
-                    log.fine("Nuking value for formula cell " + cell.getAttribute("r"));
-                }
-                cell.removeChild(v);
-                nuked = true;
+    /**
+     * The workbook's defined names, upper case, each with the texts of its definitions (one per
+     * sheet it is scoped to, and one for the whole workbook).
+     */
+    Map<String, List<String>> definedNames() {
+        Map<String, List<String>> names = new HashMap<>();
+        Element list = Dom.child(workbook.getDocumentElement(), "definedNames");
+        if (list != null) {
+            for (Element name : Dom.children(list, "definedName")) {
+                names.computeIfAbsent(name.getAttribute("name").toUpperCase(Locale.ROOT), k -> new ArrayList<>())
+                        .add(name.getTextContent());
             }
         }
-        return nuked;
+        return names;
     }
 
     /**
-     * Asks spreadsheet programs to compute every formula when they open the workbook, as formula
-     * cells no longer carry values; true when the workbook part changed.
+     * The tables of a sheet, found through the sheet's relationships: each table's name and
+     * display name, upper case, with its range. A table part that cannot be read is left out.
      */
-    private boolean calculateOnLoad() {
-        Element root = workbook.getDocumentElement();
-        Element calcPr = Dom.child(root, "calcPr");
-        if (calcPr == null) {
-            calcPr = Dom.create(workbook, "calcPr");
-            Dom.insertInOrder(root, calcPr, "fileVersion", "fileSharing", "workbookPr", "workbookProtection",
-                    "bookViews", "sheets", "functionGroups", "externalReferences", "definedNames");
-        } else if ("1".equals(calcPr.getAttribute("fullCalcOnLoad"))) {
-            return false;
+    Map<String, String> tableRanges(WorkbookSheet sheet) {
+        Map<String, String> tables = new HashMap<>();
+        Path file = sheet.file();
+        Path relsFile = file.getParent().resolve("_rels").resolve(file.getFileName() + ".rels");
+        if (!Files.isRegularFile(relsFile)) {
+            return tables;
         }
-        calcPr.setAttribute("fullCalcOnLoad", "1");
-        return true;
+        String sheetFolder = folder.path().relativize(file.getParent()).toString().replace('\\', '/');
+        try {
+            PackageRelations rels = new PackageRelations(SafeXml.parse(relsFile.toFile(), true));
+            for (Element r : rels.all()) {
+                String path = PackageRelations.isKind(r, "table")
+                        ? PackageRelations.resolve(sheetFolder, r.getAttribute("Target")) : null;
+                Path part = path == null ? null : folder.resolveInside(path);
+                if (part == null || !Files.isRegularFile(part)) {
+                    continue;
+                }
+                Element table = SafeXml.parse(part.toFile(), true).getDocumentElement();
+                for (String attribute : new String[] {"name", "displayName"}) {
+                    String name = table.getAttribute(attribute);
+                    if (!name.isEmpty()) {
+                        tables.put(name.toUpperCase(Locale.ROOT), table.getAttribute("ref"));
+                    }
+                }
+            }
+        } catch (IOException | SAXException e) {
+            log.log(Level.WARNING, "Cannot read the tables of sheet " + sheet.name(), e);
+        }
+        return tables;
     }
 
     /**
@@ -252,7 +277,8 @@ public final class WorkbookPackage {
      * reach the folder with the next {@link #writeParts}.
      */
     public void deleteCalcChain() throws IOException {
-        String path = partOfKind("calcChain", CALC_CHAIN);
+        String linked = linkedPart("calcChain");
+        String path = linked == null ? CALC_CHAIN : linked;
         relations.removeKind("calcChain");
         contentTypes.removeOverride("/" + path);
         Path file = folder.resolveInside(path);

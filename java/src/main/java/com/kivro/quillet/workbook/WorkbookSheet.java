@@ -1,6 +1,8 @@
 package com.kivro.quillet.workbook;
 
 import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.List;
 import java.util.Map;
 import java.util.TreeMap;
 import java.util.logging.Level;
@@ -226,9 +228,29 @@ public final class WorkbookSheet {
         return text.append("/>").toString();
     }
 
+    /** The cells of a range that the sheet holds, row by row. */
+    public List<Element> cellsIn(int col1, int row1, int col2, int row2) {
+        List<Element> found = new ArrayList<>();
+        for (Row row : rows().subMap(row1, true, row2, true).values()) {
+            found.addAll(cells(row).subMap(col1, true, col2, true).values());
+        }
+        return found;
+    }
+
+    /** The column and row of each cell of a range that the sheet holds. */
+    List<int[]> placesIn(int col1, int row1, int col2, int row2) {
+        List<int[]> found = new ArrayList<>();
+        for (Row row : rows().subMap(row1, true, row2, true).values()) {
+            for (Integer col : cells(row).subMap(col1, true, col2, true).keySet()) {
+                found.add(new int[] {col, row.number});
+            }
+        }
+        return found;
+    }
+
     /** Every cell of the sheet, row by row in the part's order. */
     public Iterable<Element> allCells() {
-        java.util.List<Element> cells = new java.util.ArrayList<>();
+        List<Element> cells = new ArrayList<>();
         Element data = Dom.child(doc.getDocumentElement(), "sheetData");
         if (data != null) {
             for (Element row : Dom.children(data, "row")) {

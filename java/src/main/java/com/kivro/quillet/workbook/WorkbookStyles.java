@@ -88,6 +88,43 @@ public final class WorkbookStyles {
         return formats.size() - 1;
     }
 
+    /**
+     * Appends a copy of a cell format (same font, fill, border, alignment and protection) that
+     * shows the number format instead of its own, and returns its index.
+     */
+    public int addCellFormatLike(int styleIndex, int numFmtId) {
+        Element xf = (Element) formats.get(styleIndex).cloneNode(true);
+        xf.setAttribute("numFmtId", Integer.toString(numFmtId));
+        xf.setAttribute("applyNumberFormat", "1");
+        cellXfs.appendChild(xf);
+        formats = Dom.children(cellXfs, "xf");
+        cellXfs.setAttribute("count", Integer.toString(formats.size()));
+        return formats.size() - 1;
+    }
+
+    /** The parts of a date that a cell format's number format shows ({@link NumberFormats#parts}). */
+    public int dateParts(int styleIndex) {
+        Long id = numFmtId(styleIndex);
+        return id == null ? 0 : NumberFormats.parts(id, this);
+    }
+
+    /** The id of the workbook's own number format with the code, added when there is none. */
+    public int numFmtIdForCode(String code) {
+        long highest = 163; // ids below 164 are the built-in ones
+        for (Map.Entry<Long, String> known : codes.entrySet()) {
+            if (known.getValue().equals(code) && known.getKey() > 163 && known.getKey() <= Integer.MAX_VALUE) {
+                return known.getKey().intValue();
+            }
+            highest = Math.max(highest, known.getKey());
+        }
+        int id = (int) Math.min(Integer.MAX_VALUE, highest + 1);
+        Element numFmts = section("numFmts");
+        numFmts.appendChild(el("numFmt", "numFmtId", Integer.toString(id), "formatCode", code));
+        numFmts.setAttribute("count", Integer.toString(Dom.children(numFmts, "numFmt").size()));
+        codes.put((long) id, code);
+        return id;
+    }
+
     private void addDefaults() {
         ensureFirst("fonts", "font", nest("font", el("sz", "val", "11"), el("name", "val", "Calibri")));
         ensureFirst("fills", "fill", nest("fill", el("patternFill", "patternType", "none")),
