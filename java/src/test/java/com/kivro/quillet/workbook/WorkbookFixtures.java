@@ -31,6 +31,7 @@ public final class WorkbookFixtures {
         private final StringBuilder rels = new StringBuilder();
         private final StringBuilder overrides = new StringBuilder();
         private String workbookPr = "";
+        private String definedNames = "";
         private int rid;
 
         public Builder sheet(String name, String file, String sheetXml) {
@@ -53,6 +54,12 @@ public final class WorkbookFixtures {
         /** A part written as is, with no relationship or content type. */
         public Builder raw(String path, String content) {
             parts.put(path, content);
+            return this;
+        }
+
+        /** The workbook's defined names: definedName elements. */
+        public Builder definedNames(String names) {
+            definedNames = "<definedNames>" + names + "</definedNames>";
             return this;
         }
 
@@ -90,7 +97,7 @@ public final class WorkbookFixtures {
                     + "relationships\"><Relationship Id=\"rId1\" Type=\"" + REL + "officeDocument\" Target=\""
                     + "xl/workbook.xml\"/></Relationships>");
             all.put("xl/workbook.xml", DECL + "<workbook xmlns=\"" + MAIN + "\" xmlns:r=\"" + R + "\">" + workbookPr
-                    + "<sheets>" + sheets + "</sheets></workbook>");
+                    + "<sheets>" + sheets + "</sheets>" + definedNames + "</workbook>");
             all.put("xl/_rels/workbook.xml.rels", DECL + "<Relationships xmlns=\"http://schemas.openxmlformats.org/"
                     + "package/2006/relationships\">" + rels + "</Relationships>");
             all.putAll(parts);

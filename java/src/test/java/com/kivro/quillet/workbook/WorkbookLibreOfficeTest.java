@@ -31,18 +31,19 @@ class WorkbookLibreOfficeTest {
             book.writeValue("Summary!A3", "Zürich \u20ac");
             book.writeValue("Summary!C3", -0.001);
             book.writeValue("A2", 10); // C3 = A2*2 is computed afresh
-            book.writeValue("B1", "Changed"); // shared with A1; B3 = A1&"x"
+            book.writeValue("B1", "Changed"); // A1 pointed to the same text, and keeps it; B3 = A1&"x"
             saved = save(book);
         }
         List<String> summary = LibreOfficeCsv.sheet(saved, "Summary");
-        assertEquals("\"Name, with comma\",3.5,7/6/2009,7/6/2009 12:00,6:45 PM,TRUE", summary.get(0));
+        // Seconds are shown when the value has them.
+        assertEquals("\"Name, with comma\",3.5,7/6/2009,7/6/2009 12:00:30,6:45 PM,TRUE", summary.get(0));
         assertEquals("", summary.get(1).replace(",", ""));
         assertEquals("Zürich €,,-0.001,,,", summary.get(2));
         List<String> data = LibreOfficeCsv.sheet(saved, "Data");
-        assertEquals("Changed,Changed,Bold plain,\"Apple pie, the best pie\",,,,,", data.get(0));
+        assertEquals("Shared,Changed,Bold plain,\"Apple pie, the best pie\",,,,,", data.get(0));
         assertEquals("10,$12.50 ,25.00%,7/6/2009,12:00 PM,7/6/2009 12:00,3 ,(3),0.0015", data.get(1));
-        // The formulas lost their cached values on saving and are computed from the new values.
-        assertEquals("Inline text,Changedx,20,", data.get(2).substring(0, "Inline text,Changedx,20,".length()));
+        // C3 = A2*2 lost its stored result on saving and is computed from the new value; B3 kept its own.
+        assertEquals("Inline text,Sharedx,20,", data.get(2).substring(0, "Inline text,Sharedx,20,".length()));
     }
 
     @Test

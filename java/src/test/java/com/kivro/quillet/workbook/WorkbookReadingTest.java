@@ -10,6 +10,7 @@ import com.kivro.plinth.FeedbackException;
 import com.kivro.quillet.WorkbookModel;
 import com.kivro.testing.LogCapture;
 import java.math.BigDecimal;
+import java.time.Duration;
 import java.time.LocalDate;
 import java.time.LocalDateTime;
 import java.time.ZoneId;
@@ -59,7 +60,7 @@ class WorkbookReadingTest {
             {"A2", new BigDecimal("3.5")}, {"I2", new BigDecimal("0.0015")},
             {"B2", "12.5"}, // a currency code with "#" is not read
             {"C2", new BigDecimal("0.25")}, {"E3", new BigDecimal("0.125")}, // percentages: the stored fraction
-            {"D2", at(2009, 7, 6, 0, 0, 0)}, {"E2", at(1899, 12, 30, 12, 0, 0)}, {"F2", at(2009, 7, 6, 12, 0, 0)},
+            {"D2", at(2009, 7, 6, 0, 0, 0)}, {"E2", Duration.ofHours(12)}, {"F2", at(2009, 7, 6, 12, 0, 0)},
             {"D3", at(2009, 7, 6, 6, 0, 0)}, // the workbook's own date code
             {"G2", new BigDecimal("2")}, {"H2", new BigDecimal("-2")}, // ids 37 and 38 drop the fraction
             {"A3", "Inline text"}, {"B3", "Sharedx"}, {"C3", new BigDecimal("7")},
@@ -76,6 +77,27 @@ class WorkbookReadingTest {
                     assertEquals(c[1], value, (String) c[0]);
                 }
             }
+        }
+    }
+
+    @Test
+    void formatCodesShowDatesTimesOrNeither() {
+        int date = NumberFormats.DATE_PART;
+        int time = NumberFormats.TIME_PART;
+        Object[][] cases = {
+            {"yyyy-mm-dd", date, NumberFormats.Reading.TIMESTAMP},
+            {"h:mm", time, NumberFormats.Reading.TIME}, {"hh:mm:ss AM/PM", time, NumberFormats.Reading.TIME},
+            {"mm:ss", time, NumberFormats.Reading.TIME}, {"[$-409]h:mm AM/PM;@", time, NumberFormats.Reading.TIME},
+            {"dd/mm/yyyy hh:mm", date | time, NumberFormats.Reading.TIMESTAMP},
+            {"mmm d", date, NumberFormats.Reading.TIMESTAMP}, {"[Red]d-mmm", date, NumberFormats.Reading.TIMESTAMP},
+            {"[h]:mm", time, NumberFormats.Reading.TIMESTAMP}, // a duration past a day is no time of day
+            {"General", 0, NumberFormats.Reading.TEXT}, {"0.00E+00", 0, NumberFormats.Reading.TEXT},
+            {"\\d\\a\\y 0", 0, NumberFormats.Reading.TEXT}, {"\"hours\" 0", 0, NumberFormats.Reading.TEXT},
+        };
+        for (Object[] c : cases) {
+            String code = (String) c[0];
+            assertEquals(c[1], NumberFormats.codeParts(code) & (date | time), code);
+            assertEquals(c[2], NumberFormats.readingOfCode(code), code);
         }
     }
 

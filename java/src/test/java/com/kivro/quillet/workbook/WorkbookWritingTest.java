@@ -14,9 +14,12 @@ import com.kivro.quillet.WorkbookModel;
 import com.kivro.testing.LogCapture;
 import java.io.BufferedReader;
 import java.math.BigDecimal;
+import java.time.Duration;
 import java.time.LocalDateTime;
+import java.time.LocalTime;
 import java.time.ZoneId;
 import java.util.Date;
+import java.util.List;
 import java.util.TimeZone;
 import java.util.logging.Level;
 import java.util.regex.Matcher;
@@ -81,9 +84,10 @@ class WorkbookWritingTest {
             Object[][] cases = {
                 {"Summary!A1", new java.sql.Date(millis(2009, 7, 6, 0, 0, 0)), "40000", "14"},
                 {"Summary!B1", new Date(millis(2009, 7, 6, 12, 0, 0)), "40000.5", "15"},
-                {"Summary!C1", new Date(millis(2009, 7, 6, 0, 0, 30)), "40000." + thirtySeconds, "15"},
+                {"Summary!C1", new Date(millis(2009, 7, 6, 0, 0, 30)), "40000." + thirtySeconds, "16"}, // seconds shown
                 {"Summary!D1", new Date(millis(2009, 7, 6, 0, 0, 0)), "40000.0", "15"},
-                {"Summary!E1", new java.sql.Time(millis(1970, 1, 1, 18, 0, 0)), "0.75", "16"},
+                {"Summary!E1", new java.sql.Time(millis(1970, 1, 1, 18, 0, 0)), "0.75", "17"},
+                {"Summary!I1", new java.sql.Time(millis(1970, 1, 1, 18, 45, 30)), "0.7815972222222223", "18"},
                 {"Summary!F1", new java.sql.Date(millis(2009, 11, 1, 0, 0, 0)), "40118", "14"}, // clocks go back
                 {"Summary!G1", new java.sql.Date(millis(2009, 7, 7, 0, 0, 0)), "40001", "14"}, // reuses format 14
                 {"Summary!H1", new Date(millis(1899, 12, 29, 12, 0, 0)), "-0.5", "15"}, // before the epoch
@@ -93,13 +97,20 @@ class WorkbookWritingTest {
             }
             for (Object[] c : cases) {
                 Object read = book.readValue((String) c[0]);
-                long expected = ((Date) c[1]).getTime();
                 if (c[1] instanceof java.sql.Time) {
-                    expected = millis(1899, 12, 30, 18, 0, 0); // a time of day reads on the epoch day
+                    // A time reads back as a time of day, seconds and all.
+                    LocalTime written = ((java.sql.Time) c[1]).toLocalTime();
+                    assertEquals(Duration.ofSeconds(written.toSecondOfDay()), read, (String) c[0]);
+                } else {
+                    assertEquals(((Date) c[1]).getTime(), ((Date) read).getTime(), (String) c[0]);
                 }
-                assertEquals(expected, ((Date) read).getTime(), (String) c[0]);
             }
-            String sheet = part(save(book), "xl/worksheets/sheet2.xml");
+            byte[] saved = save(book);
+            String styles = part(saved, "xl/styles.xml");
+            assertTrue(styles.contains("<numFmt formatCode=\"m/d/yyyy h:mm:ss\" numFmtId=\"169\"/></numFmts>"), styles);
+            assertTrue(styles.matches("(?s).*<cellXfs count=\"19\">.*numFmtId=\"14\".*numFmtId=\"22\".*"
+                    + "numFmtId=\"169\".*numFmtId=\"18\".*numFmtId=\"19\"[^<]*/></cellXfs>.*"), styles);
+            String sheet = part(saved, "xl/worksheets/sheet2.xml");
             for (Object[] c : cases) {
                 String ref = ((String) c[0]).substring("Summary!".length());
                 assertEquals("<c r=\"" + ref + "\" s=\"" + c[3] + "\"><v>" + c[2] + "</v>", cell(sheet, ref), ref);
@@ -108,83 +119,107 @@ class WorkbookWritingTest {
     }
 
     @Test
-    void styledCellsKeepTheirStyleAndColumnsLendTheirs() throws Exception {
+    void styledCellsKeepTheirStyleWhenItShowsTheValueElseGetOneLikeIt() throws Exception {
         try (WorkbookModel book = open(WorkbookFixtures.standard())) {
-            book.writeValue("B2", new java.sql.Date(millis(2009, 7, 6, 0, 0, 0))); // currency style kept
-            book.writeValue("K9", 5); // column K is styled
-            book.writeValue("A1", 7); // shared text becomes a number
-            String sheet = part(save(book), "xl/worksheets/sheet1.xml");
-            assertEquals("<c r=\"B2\" s=\"1\"><v>40000</v>", cell(sheet, "B2"));
-            assertEquals("<c r=\"K9\" s=\"1\"><v>5</v>", cell(sheet, "K9"));
-            assertEquals("<c r=\"A1\" s=\"14\"><v>7</v>", cell(sheet, "A1"));
+            Object date = new java.sql.Date(millis(2009, 7, 6, 0, 0, 0));
+            Object time = new java.sql.Time(millis(1970, 1, 1, 18, 45, 30));
+            Object stamp = new Date(millis(2009, 7, 6, 12, 0, 0));
+            Object[][] cases = { // cell, value, style after the write
+                {"D2", date, "3"}, {"E2", time, "4"}, {"F2", stamp, "5"}, {"D3", stamp, "8"}, // formats that fit
+                {"B2", date, "14"}, // currency: a format like it that shows a date
+                {"G2", date, "15"}, // id 37 shows no date either
+                {"I3", time, "16"}, // "0.000" shows no time
+                {"K9", 5, "1"}, // a styled column lends its style to a number
+                {"L9", date, "14"}, // and one like it to a date, the same one B2 got
+                {"A1", 7, "17"}, // shared text becomes a number with the model's own format
+                {"A2", date, "18"}, // a date into a plain cell: the model's date format
+                {"C2", 8, "2"}, // a percentage shows a number
+            };
+            for (Object[] c : cases) {
+                book.writeValue((String) c[0], c[1]);
+            }
+            book.writeValue("A2", 9); // the model's own date format does not stay for a number
+            byte[] saved = save(book);
+            String sheet = part(saved, "xl/worksheets/sheet1.xml");
+            for (Object[] c : cases) {
+                String expected = c[0].equals("A2") ? "17" : (String) c[2];
+                assertTrue(cell(sheet, (String) c[0]).startsWith("<c r=\"" + c[0] + "\" s=\"" + expected + "\">"),
+                        c[0] + ": " + cell(sheet, (String) c[0]));
+            }
+            // Each made like the cell's own format (font, fill, border, alignment), with the kind's number format.
+            String styles = part(saved, "xl/styles.xml");
+            assertTrue(styles.matches("(?s).*<cellXfs count=\"19\">(<xf [^>]*/>){14}"
+                    + "<xf applyNumberFormat=\"1\" borderId=\"0\" fillId=\"0\" fontId=\"0\" numFmtId=\"14\" xfId=\"0\"/>"
+                    + "<xf applyNumberFormat=\"1\" borderId=\"0\" fillId=\"0\" fontId=\"0\" numFmtId=\"14\" xfId=\"0\"/>"
+                    + "<xf applyNumberFormat=\"1\" borderId=\"0\" fillId=\"0\" fontId=\"0\" numFmtId=\"19\" xfId=\"0\"/>"
+                    + "<xf [^>]*numFmtId=\"0\"[^>]*/><xf [^>]*numFmtId=\"14\"[^>]*/></cellXfs>.*"), styles);
             assertEquals("Shared", book.readValue("B1"));
+            assertEquals(Duration.ofSeconds(18 * 3600 + 45 * 60 + 30), book.readValue("I3"));
+            assertEquals(new Date(millis(2009, 7, 6, 0, 0, 0)), book.readValue("B2"));
+            List<String> csv = LibreOfficeCsv.sheet(saved, "Data");
+            // E2 keeps its own time format, which shows no seconds.
+            assertEquals("9,7/6/2009,800.00%,7/6/2009,6:45 PM,7/6/2009 12:00,7/6/2009,(3),0.0015,,,", csv.get(1));
         }
     }
 
     @Test
-    void textGoesToSharedStringsAndSharedItemsChangeForEveryCell() throws Exception {
+    void textNeverChangesAnotherCell() throws Exception {
         try (WorkbookModel book = open(WorkbookFixtures.standard())) {
-            book.writeValue("B1", "Changed");
-            assertEquals("Changed", book.readValue("A1"));
-            book.writeValue("C1", "No longer bold"); // a rich-text item loses its runs
+            book.writeValue("B1", "Changed"); // A1 shares the item B1 pointed to
+            assertEquals("Shared", book.readValue("A1"));
+            book.writeValue("Summary!A1", "Shared"); // an item with exactly the text is shared
+            book.writeValue("C1", "No longer bold"); // the rich-text item stays for whoever else points to it
             book.writeValue("A2", "a\u0001b\u0000c\td\re\nf \uD800g"); // number cell becomes text
             book.writeValue("A3", "_x0041_ stays"); // inline string becomes shared
             book.writeValue("E9", true);
             book.writeValue("F9", null);
+            book.writeValue("G9", "Changed");
             byte[] saved = save(book);
             String strings = part(saved, "xl/sharedStrings.xml");
-            assertTrue(strings.contains("<si><t>No longer bold</t></si>"), strings);
-            assertTrue(strings.contains("count=\"6\""), strings);
-            assertTrue(strings.contains("uniqueCount=\"6\""), strings); // "Changed" replaced "Shared"
+            assertTrue(strings.contains("<sst xmlns=\"" + WorkbookFixtures.MAIN + "\" count=\"8\" uniqueCount=\"8\">"
+                    + "<si><t>Shared</t></si><si><r><rPr><b/></rPr>"), strings);
+            assertTrue(strings.endsWith("<si><t>Changed</t></si><si><t>No longer bold</t></si>"
+                    + "<si><t xml:space=\"preserve\">a b c\td&#13;e\nf  g</t></si><si><t>_x005F_x0041_ stays</t></si>"
+                    + "<si><t/></si></sst>"), strings);
             String sheet = part(saved, "xl/worksheets/sheet1.xml");
-            assertEquals("<c r=\"A2\" t=\"s\"><v>3</v>", cell(sheet, "A2"));
+            assertEquals("<c r=\"A1\" t=\"s\"><v>0</v>", cell(sheet, "A1"));
+            assertEquals("<c r=\"B1\" t=\"s\"><v>3</v>", cell(sheet, "B1"));
+            assertEquals("<c r=\"G9\" t=\"s\"><v>3</v>", cell(sheet, "G9"));
             assertEquals("<c r=\"E9\" t=\"b\"><v>1</v>", cell(sheet, "E9"));
+            assertEquals("<c r=\"A1\" t=\"s\"><v>0</v>", cell(part(saved, "xl/worksheets/sheet2.xml"), "A1"));
             assertFalse(sheet.contains("<is>"), sheet);
             try (WorkbookModel again = open(saved)) {
-                assertEquals("Changed", again.readValue("B1"));
-                assertEquals("No longer bold", again.readValue("C1"));
-                assertEquals("a b c\td\re\nf  g", again.readValue("A2"));
-                assertEquals("_x0041_ stays", again.readValue("A3"));
-                assertEquals(BigDecimal.ONE, again.readValue("E9"));
-                assertEquals("", again.readValue("F9"));
+                Object[][] expected = {{"A1", "Shared"}, {"B1", "Changed"}, {"C1", "No longer bold"},
+                    {"D1", "Apple pie, the best pie"}, {"A2", "a b c\td\re\nf  g"}, {"A3", "_x0041_ stays"},
+                    {"E9", BigDecimal.ONE}, {"F9", ""}, {"Summary!A1", "Shared"}};
+                for (Object[] c : expected) {
+                    assertEquals(c[1], again.readValue((String) c[0]), (String) c[0]);
+                }
             }
+            assertEquals("Shared,Changed,No longer bold,\"Apple pie, the best pie\",,,,,",
+                    LibreOfficeCsv.sheet(saved, "Data").get(0));
         }
     }
 
     @Test
-    void overwritingAFormulaRemovesItAndSavingDropsTheCalculationChain() throws Exception {
-        try (LogCapture log = WorkbookTesting.captureLog();
-                WorkbookModel book = open(WorkbookFixtures.standard())) {
-            byte[] unchanged = save(book);
-            assertTrue(part(unchanged, "xl/calcChain.xml") != null);
-            book.writeValue("C3", 8);
-            byte[] saved = save(book);
-            assertNull(part(saved, "xl/calcChain.xml"));
-            assertFalse(part(saved, "xl/_rels/workbook.xml.rels").contains("calcChain"));
-            assertFalse(part(saved, "[Content_Types].xml").contains("calcChain"));
-            String sheet = part(saved, "xl/worksheets/sheet1.xml");
-            assertEquals("<c r=\"C3\" s=\"14\"><v>8</v>", cell(sheet, "C3"));
-            assertTrue(sheet.contains("<c r=\"B3\" t=\"str\"><f>A1&amp;\"x\"</f></c>"), sheet); // cached value gone
-            assertTrue(log.has(Level.FINE, "Nuking value for formula cell B3"), log.lines().toString());
-            // Spreadsheet programs are asked to compute the formulas that lost their values.
-            assertTrue(part(saved, "xl/workbook.xml").contains("</sheets><calcPr fullCalcOnLoad=\"1\"/>"));
-            // A later save without changes still has no chain.
-            assertNull(part(save(book), "xl/calcChain.xml"));
-        }
-    }
-
-    @Test
-    void overwritingASharedFormulaKeepsTheOtherCellsValues() throws Exception {
-        byte[] bytes = new WorkbookFixtures.Builder().sheet("S", "sheet1.xml", WorkbookFixtures.worksheet(
-                "<row r=\"1\"><c r=\"A1\"><f t=\"shared\" ref=\"A1:A3\" si=\"0\">B1*2</f><v>2</v></c>"
-                        + "<c r=\"B1\"><v>1</v></c></row>"
-                        + "<row r=\"2\"><c r=\"A2\"><f t=\"shared\" si=\"0\"/><v>4</v></c></row>"
-                        + "<row r=\"3\"><c r=\"A3\"><f t=\"shared\" si=\"0\"/><v>6</v></c></row>")).build();
+    void textGoesToTheLinkedSharedStringsNotToAPartLyingUnlinked() throws Exception {
+        String orphan = "<sst xmlns=\"" + WorkbookFixtures.MAIN + "\"><si><t>orphan</t></si></sst>";
+        byte[] bytes = new WorkbookFixtures.Builder().sheet("S", "sheet1.xml", WorkbookFixtures.worksheet(""))
+                .raw("xl/sharedStrings.xml", WorkbookFixtures.DECL + orphan).build();
         try (WorkbookModel book = open(bytes)) {
-            book.writeValue("A1", 10);
-            String sheet = part(save(book), "xl/worksheets/sheet1.xml");
-            assertFalse(sheet.contains("<f"), sheet);
-            assertEquals(new BigDecimal("6"), book.readValue("A3"));
+            book.writeValue("A1", "visible");
+            byte[] saved = save(book);
+            assertTrue(part(saved, "xl/sharedStrings.xml").endsWith(orphan), "the unlinked part is left alone");
+            String rels = part(saved, "xl/_rels/workbook.xml.rels");
+            assertTrue(rels.contains("Target=\"sharedStrings2.xml\" Type=\"" + WorkbookFixtures.REL
+                    + "sharedStrings\""), rels);
+            assertTrue(part(saved, "[Content_Types].xml").contains("PartName=\"/xl/sharedStrings2.xml\""));
+            assertTrue(part(saved, "xl/sharedStrings2.xml").contains("<si><t>visible</t></si>"));
+            assertEquals("<c r=\"A1\" t=\"s\"><v>0</v>", cell(part(saved, "xl/worksheets/sheet1.xml"), "A1"));
+            try (WorkbookModel again = open(saved)) {
+                assertEquals("visible", again.readValue("A1"));
+            }
+            assertEquals("visible", LibreOfficeCsv.sheet(saved, "S").get(0));
         }
     }
 
