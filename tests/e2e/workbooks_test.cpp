@@ -124,10 +124,13 @@ TEST_F(Workbooks, WrittenValuesAppearInLibreOffice) {
   EXPECT_EQ(run.text("QuilletDocWriteValue(\"Summary!D1\"; 12.50)"), "1");
   EXPECT_EQ(run.text("QuilletDocWriteValue(\"Summary!E1\"; \"Zürich, \\\"quoted\\\"\")"), "1");
   EXPECT_EQ(run.text("QuilletDocWriteValue(\"Summary!B3\"; -0.001)"), "1");
-  EXPECT_EQ(run.text("QuilletDocWriteValue(\"B1\"; \"Changed\")"), "1") << "A1 shares the text";
+  EXPECT_EQ(run.text("QuilletDocWriteValue(\"B1\"; \"Changed\")"), "1") << "A1 points to the same text";
   EXPECT_EQ(run.text("QuilletDocWriteValue(\"A2\"; 10)"), "1") << "C2 = A2*2 is computed afresh";
-  EXPECT_EQ(run.text("QuilletDocReadValue(\"A1\")"), "Changed");
+  EXPECT_EQ(run.text("QuilletDocReadValue(\"A1\")"), "Shared") << "a write changes no other cell";
   EXPECT_EQ(run.text("QuilletDocReadValue(\"Summary!B1\")"), "7/6/2009 12:00:30");
+  EXPECT_EQ(run.text("QuilletDocReadValue(\"Summary!C1\")"), "18:45:00") << "a time reads back as a time";
+  EXPECT_EQ(run.text("QuilletDocWriteValue(\"Summary!C2\"; Time(9; 5; 30))"), "1");
+  EXPECT_EQ(run.text("QuilletDocReadValue(\"Summary!C2\") + 30"), "9:06:00") << "a time FileMaker computes with";
   const std::string saved = folder + "saved.xlsx";
   EXPECT_EQ(run.text("QuilletDocSaveFile(" + quoted(saved) + ")"), "file:" + saved);
   // A second save after another write holds both.
@@ -137,12 +140,13 @@ TEST_F(Workbooks, WrittenValuesAppearInLibreOffice) {
 
   const std::vector<std::string> summary = csvOf(again, "Summary");
   ASSERT_EQ(summary.size(), 4u);
-  EXPECT_EQ(summary[0], "7/6/2009,7/6/2009 12:00,6:45 PM,12.5,\"Zürich, \"\"quoted\"\"\"");
+  EXPECT_EQ(summary[0], "7/6/2009,7/6/2009 12:00:30,6:45 PM,12.5,\"Zürich, \"\"quoted\"\"\"");
+  EXPECT_EQ(summary[1], ",,9:05:30 AM,,") << "seconds shown when the time has them";
   EXPECT_EQ(summary[2], ",-0.001,,,");
   EXPECT_EQ(summary[3], "later,,,,");
   const std::vector<std::string> data = csvOf(saved, "Data");
   ASSERT_EQ(data.size(), 2u);
-  EXPECT_EQ(data[0], "Changed,Changed,");
+  EXPECT_EQ(data[0], "Shared,Changed,");
   EXPECT_EQ(data[1], "10,7/6/2009,20");
 }
 
