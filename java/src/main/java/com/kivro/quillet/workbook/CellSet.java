@@ -2,14 +2,10 @@ package com.kivro.quillet.workbook;
 
 import java.util.HashMap;
 import java.util.Map;
-import java.util.NavigableMap;
 import java.util.TreeMap;
 import java.util.TreeSet;
 
-/**
- * Cells of several sheets, kept by row and column so that asking whether a range holds one of
- * them looks only at the rows that have cells, however large the range.
- */
+/** Cells of several sheets, each once. */
 final class CellSet {
     private final Map<WorkbookSheet, TreeMap<Integer, TreeSet<Integer>>> sheets = new HashMap<>();
     private int size;
@@ -24,24 +20,19 @@ final class CellSet {
         return size == 0;
     }
 
-    int size() {
-        return size;
+    /** A cell of a sheet, by column and row. */
+    interface CellVisitor {
+        void visit(WorkbookSheet sheet, int col, int row);
     }
 
-    /** Whether a cell of the sheet lies in the range, both corners included. */
-    boolean anyIn(WorkbookSheet sheet, int col1, int row1, int col2, int row2) {
-        TreeMap<Integer, TreeSet<Integer>> rows = sheets.get(sheet);
-        if (rows == null) {
-            return false;
-        }
-        NavigableMap<Integer, TreeSet<Integer>> inRange = rows.subMap(row1, true, row2, true);
-        for (TreeSet<Integer> cols : inRange.values()) {
-            Integer col = cols.ceiling(col1);
-            if (col != null && col <= col2) {
-                return true;
+    void forEach(CellVisitor visitor) {
+        for (Map.Entry<WorkbookSheet, TreeMap<Integer, TreeSet<Integer>>> sheet : sheets.entrySet()) {
+            for (Map.Entry<Integer, TreeSet<Integer>> row : sheet.getValue().entrySet()) {
+                for (int col : row.getValue()) {
+                    visitor.visit(sheet.getKey(), col, row.getKey());
+                }
             }
         }
-        return false;
     }
 
     void clear() {

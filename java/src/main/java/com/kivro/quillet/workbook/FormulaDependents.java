@@ -1,9 +1,9 @@
 package com.kivro.quillet.workbook;
 
+import java.util.ArrayDeque;
 import java.util.ArrayList;
 import java.util.HashMap;
 import java.util.HashSet;
-import java.util.Iterator;
 import java.util.List;
 import java.util.Locale;
 import java.util.Map;
@@ -42,6 +42,7 @@ final class FormulaDependents {
         final Area output;
         final List<Area> inputs = new ArrayList<>();
         boolean opaque;
+        boolean stale;
 
         Formula(WorkbookSheet sheet, Element cell, Element f, Area output) {
             this.sheet = sheet;
@@ -78,43 +79,52 @@ final class FormulaDependents {
     }
 
     private int drop(CellSet written) {
-        List<Formula> pending = formulas();
-        int total = pending.size();
+        List<Formula> all = formulas();
+        Map<WorkbookSheet, Integer> sheetNumbers = new HashMap<>();
+        for (WorkbookSheet sheet : pkg.sheets()) {
+            sheetNumbers.put(sheet, sheetNumbers.size());
+        }
+        ReaderIndex<Formula> readers = new ReaderIndex<>();
+        ArrayDeque<Place> changed = new ArrayDeque<>();
         List<Formula> stale = new ArrayList<>();
-        CellSet frontier = written;
-        while (!frontier.isEmpty() && !pending.isEmpty()) {
-            CellSet next = new CellSet();
-            for (Iterator<Formula> it = pending.iterator(); it.hasNext();) {
-                Formula formula = it.next();
-                if (formula.opaque || readsAny(formula, frontier)) {
-                    it.remove();
-                    stale.add(formula);
-                    Area out = formula.output;
-                    next.add(out.sheet, out.col1, out.row1);
-                    for (int[] place : out.sheet.placesIn(out.col1, out.row1, out.col2, out.row2)) {
-                        next.add(out.sheet, place[0], place[1]);
-                    }
+        for (Formula formula : all) {
+            if (formula.opaque) {
+                markStale(formula, stale, changed);
+            } else {
+                for (Area a : formula.inputs) {
+                    readers.add(sheetNumbers.get(a.sheet), a.col1, a.row1, a.col2, a.row2, formula);
                 }
             }
-            frontier = next;
+        }
+        written.forEach((sheet, col, row) -> changed.add(new Place(sheet, col, row)));
+        while (!changed.isEmpty()) {
+            Place cell = changed.poll();
+            readers.readersOf(sheetNumbers.get(cell.sheet), cell.col, cell.row, formula -> !formula.stale,
+                    formula -> markStale(formula, stale, changed));
         }
         for (Formula formula : stale) {
             dropResult(formula);
         }
-        if (total > 0) {
-            log.info("Formula results kept: " + (total - stale.size()) + "; dropped, as they may depend on a"
+        if (!all.isEmpty()) {
+            log.info("Formula results kept: " + (all.size() - stale.size()) + "; dropped, as they may depend on a"
                     + " written cell: " + stale.size());
         }
         return stale.size();
     }
 
-    private static boolean readsAny(Formula formula, CellSet cells) {
-        for (Area a : formula.inputs) {
-            if (cells.anyIn(a.sheet, a.col1, a.row1, a.col2, a.row2)) {
-                return true;
-            }
+    /** A cell whose value may have changed. */
+    private record Place(WorkbookSheet sheet, int col, int row) {
+    }
+
+    /** The formula's result may change, and so may whatever reads the cells it fills. */
+    private static void markStale(Formula formula, List<Formula> stale, ArrayDeque<Place> changed) {
+        formula.stale = true;
+        stale.add(formula);
+        Area out = formula.output;
+        changed.add(new Place(out.sheet, out.col1, out.row1));
+        for (int[] place : out.sheet.placesIn(out.col1, out.row1, out.col2, out.row2)) {
+            changed.add(new Place(out.sheet, place[0], place[1]));
         }
-        return false;
     }
 
     /** The formula's result goes, and it is marked to be calculated; so do the other cells an array fills. */
