@@ -150,6 +150,34 @@ TEST_F(Workbooks, WrittenValuesAppearInLibreOffice) {
   EXPECT_EQ(data[1], "10,7/6/2009,20");
 }
 
+// The README's example on the sample workbook, as written there: the formulas
+// that read the written cells are computed afresh by LibreOffice, the others
+// and every other cell stay as they were.
+TEST_F(Workbooks, TheSampleInvoiceFillsAsTheReadmeSays) {
+  const std::string sample = std::string(FIXTURES_DIR) + "/../../docs/samples/invoice.xlsx";
+  ASSERT_EQ(run.text("QuilletDocLoad(" + quoted(sample) + ")"), "1");
+  EXPECT_EQ(run.text("QuilletDocListFields"), "Invoice\rLine Items");
+  EXPECT_EQ(run.text("QuilletDocWriteValue(\"B3\"; \"Müller & Söhne\")"), "1");
+  EXPECT_EQ(run.text("QuilletDocWriteValue(\"B4\"; Date(3; 15; 2025))"), "1");
+  EXPECT_EQ(run.text("QuilletDocWriteValue(\"Line Items!C2\"; 1250)"), "1");
+  EXPECT_EQ(run.text("QuilletDocReadValue(\"Line Items!A2\")"), "Design");
+  EXPECT_EQ(run.text("QuilletDocReadValue(\"'Line Items'!A3\")"), "Printing");
+  EXPECT_EQ(run.text("QuilletDocReadValue(\"B4\")"), "3/15/2025 0:00:00");
+  const std::string saved = folder + "invoice-filled.xlsx";
+  EXPECT_EQ(run.text("QuilletDocSaveFile(" + quoted(saved) + ")"), "file:" + saved);
+  const std::vector<std::string> invoice = csvOf(saved, "Invoice");
+  ASSERT_EQ(invoice.size(), 9u);
+  EXPECT_EQ(invoice[2], "Customer,Müller & Söhne");
+  EXPECT_EQ(invoice[3], "Date,3/15/2025");
+  EXPECT_EQ(invoice[4], "Due,4/14/2025");
+  EXPECT_EQ(invoice[6], "Net,\"2,050.00\"");
+  EXPECT_EQ(invoice[7], "VAT,410.00");
+  EXPECT_EQ(invoice[8], "Total,\"2,460.00\"");
+  EXPECT_EQ(csvOf(saved, "Line Items"),
+            (std::vector<std::string>{"Item,Quantity,Amount", "Design,1,\"1,250.00\"", "Printing,500,650.00",
+                                      "Delivery,1,150.00"}));
+}
+
 TEST_F(Workbooks, AnOfficeXmlWorkbookNamedXlsLoadsAsAWorkbook) {
   const std::string old = fileWith("old.xls", workbookBytes());
   ASSERT_EQ(run.text("QuilletDocLoad(Container(" + quoted(old) + "))"), "1");

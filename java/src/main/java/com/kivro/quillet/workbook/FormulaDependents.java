@@ -29,6 +29,7 @@ import org.w3c.dom.Element;
  */
 final class FormulaDependents {
     private static final Logger log = Logger.getLogger(FormulaDependents.class.getName());
+    private static final int MAX_NAME_DEPTH = 64;
 
     /** A range of one sheet, corners included. */
     private record Area(WorkbookSheet sheet, int col1, int row1, int col2, int row2) {
@@ -252,20 +253,21 @@ final class FormulaDependents {
         }
     }
 
+    /** The range a reference reads from a cell moved by the offsets; moved corners may cross. */
     private static Area area(WorkbookSheet sheet, FormulaReferences.Ref ref, int dCol, int dRow) {
-        switch (ref.kind) {
-            case COLUMNS:
-                return new Area(sheet, move(ref.col1, ref.absCol1, dCol, CellName.MAX_COLUMN), 1,
-                        move(ref.col2, ref.absCol2, dCol, CellName.MAX_COLUMN), CellName.MAX_ROW);
-            case ROWS:
-                return new Area(sheet, 1, move(ref.row1, ref.absRow1, dRow, CellName.MAX_ROW), CellName.MAX_COLUMN,
-                        move(ref.row2, ref.absRow2, dRow, CellName.MAX_ROW));
-            default:
-                return new Area(sheet, move(ref.col1, ref.absCol1, dCol, CellName.MAX_COLUMN),
-                        move(ref.row1, ref.absRow1, dRow, CellName.MAX_ROW),
-                        move(ref.col2, ref.absCol2, dCol, CellName.MAX_COLUMN),
-                        move(ref.row2, ref.absRow2, dRow, CellName.MAX_ROW));
+        int c1 = 1;
+        int c2 = CellName.MAX_COLUMN;
+        int r1 = 1;
+        int r2 = CellName.MAX_ROW;
+        if (ref.kind != FormulaReferences.Kind.ROWS) {
+            c1 = move(ref.col1, ref.absCol1, dCol, CellName.MAX_COLUMN);
+            c2 = move(ref.col2, ref.absCol2, dCol, CellName.MAX_COLUMN);
         }
+        if (ref.kind != FormulaReferences.Kind.COLUMNS) {
+            r1 = move(ref.row1, ref.absRow1, dRow, CellName.MAX_ROW);
+            r2 = move(ref.row2, ref.absRow2, dRow, CellName.MAX_ROW);
+        }
+        return new Area(sheet, Math.min(c1, c2), Math.min(r1, r2), Math.max(c1, c2), Math.max(r1, r2));
     }
 
     private static int move(int value, boolean absolute, int by, int max) {
@@ -294,8 +296,8 @@ final class FormulaDependents {
         if (resolvedNames.containsKey(name)) {
             return resolvedNames.get(name);
         }
-        if (opaqueNames.contains(name) || !resolving.add(name)) {
-            return null; // not readable, or defined through itself
+        if (opaqueNames.contains(name) || resolving.size() >= MAX_NAME_DEPTH || !resolving.add(name)) {
+            return null; // not readable, defined through itself, or through too long a chain of names
         }
         if (nameDefinitions == null) {
             nameDefinitions = pkg.definedNames();

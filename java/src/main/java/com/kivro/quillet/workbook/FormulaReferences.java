@@ -34,17 +34,20 @@ final class FormulaReferences {
         final boolean absCol1, absRow1, absCol2, absRow2;
         final int start, end;
 
+        /** The corners as written; each corner's parts go where their order puts them (C1:$A1 is $A1:C1). */
         Ref(String sheet, Kind kind, Corner from, Corner to, int start, int end) {
             this.sheet = sheet;
             this.kind = kind;
-            this.col1 = Math.min(from.col, to.col);
-            this.col2 = Math.max(from.col, to.col);
-            this.row1 = Math.min(from.row, to.row);
-            this.row2 = Math.max(from.row, to.row);
-            this.absCol1 = from.absCol;
-            this.absRow1 = from.absRow;
-            this.absCol2 = to.absCol;
-            this.absRow2 = to.absRow;
+            boolean colsInOrder = from.col <= to.col;
+            boolean rowsInOrder = from.row <= to.row;
+            this.col1 = colsInOrder ? from.col : to.col;
+            this.col2 = colsInOrder ? to.col : from.col;
+            this.absCol1 = colsInOrder ? from.absCol : to.absCol;
+            this.absCol2 = colsInOrder ? to.absCol : from.absCol;
+            this.row1 = rowsInOrder ? from.row : to.row;
+            this.row2 = rowsInOrder ? to.row : from.row;
+            this.absRow1 = rowsInOrder ? from.absRow : to.absRow;
+            this.absRow2 = rowsInOrder ? to.absRow : from.absRow;
             this.start = start;
             this.end = end;
         }
@@ -237,7 +240,10 @@ final class FormulaReferences {
         // A number's exponent: 1.5E+3.
         if (i + 1 < text.length() && Character.isDigit(text.charAt(from)) && (text.charAt(i - 1) == 'E'
                 || text.charAt(i - 1) == 'e') && (text.charAt(i) == '+' || text.charAt(i) == '-')) {
-            return wordEnd(i + 1);
+            i++;
+            while (i < text.length() && Character.isDigit(text.charAt(i))) {
+                i++;
+            }
         }
         return i;
     }

@@ -54,9 +54,10 @@ public final class WorkbookCells {
         written.clear();
     }
 
-    /** Drops the stored results of formulas that may depend on a cell written since the last save. */
+    /** Drops the stored results of formulas that may depend on a cell written since this was last done. */
     public void dropStaleFormulaResults() {
         FormulaDependents.dropResultsDependingOn(pkg, written);
+        written.clear();
     }
 
     /** A formula cell was overwritten since loading; never cleared. */
@@ -77,6 +78,10 @@ public final class WorkbookCells {
             sheet = pkg.sheets().isEmpty() ? null : pkg.sheets().iterator().next();
         } else {
             sheet = pkg.sheet(cell.sheet);
+            if (sheet == null && cell.sheet.length() > 2 && cell.sheet.startsWith("'") && cell.sheet.endsWith("'")) {
+                // Quoted as a formula quotes it: 'My Sheet'!B7, with '' for a quote in the name.
+                sheet = pkg.sheet(cell.sheet.substring(1, cell.sheet.length() - 1).replace("''", "'"));
+            }
         }
         if (sheet == null) {
             throw new FeedbackException("No such sheet: " + name);
@@ -95,6 +100,11 @@ public final class WorkbookCells {
         Element cell = find(name, false, null);
         if (cell == null) {
             return null;
+        }
+        if (!written.isEmpty() && Dom.child(cell, "f") != null) {
+            // A formula's stored result may be stale after a write: results that may depend on a
+            // written cell go now, as they would at the next save, and such a formula reads empty.
+            dropStaleFormulaResults();
         }
         String type = cell.getAttribute("t");
         Element v = Dom.child(cell, "v");

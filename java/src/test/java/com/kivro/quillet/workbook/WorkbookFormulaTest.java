@@ -93,6 +93,10 @@ class WorkbookFormulaTest {
                 .build();
         try (WorkbookModel book = open(bytes)) {
             book.writeValue("A1", 5);
+            // The plug-in computes no formula: one that may read the written cell reads empty, as
+            // its stored result is no longer known; one that cannot reads its stored result.
+            assertNull(book.readValue("C1"));
+            assertEquals(new BigDecimal("10"), book.readValue("D1"));
             byte[] saved = save(book);
             String sheet = part(saved, "xl/worksheets/sheet1.xml");
             // Read A1 through a reference, a range, a row, a name, a table, another formula, or
@@ -117,6 +121,26 @@ class WorkbookFormulaTest {
             List<String> csv = LibreOfficeCsv.sheet(saved, "Sheet1");
             // B1, C1, E1 and Q1 computed from the new A1; D1, G1, H1 and P1 as stored.
             assertTrue(csv.get(0).startsWith("5,10,11,10,11,10,12,10,") && csv.get(0).endsWith(",0,13"), csv.get(0));
+        }
+    }
+
+    @Test
+    void namesDefinedThroughLongChainsOrThemselvesDependOnEverything() throws Exception {
+        StringBuilder names = new StringBuilder("<definedName name=\"Loop\">Loop+1</definedName>");
+        for (int i = 1; i <= 5000; i++) {
+            names.append("<definedName name=\"Step").append(i).append("\">").append(i < 5000 ? "Step" + (i + 1) : "Sheet1!$Z$9")
+                    .append("</definedName>");
+        }
+        String data = "<row r=\"1\"><c r=\"A1\"><v>1</v></c>" + f("B1", "Step4990", "0") + f("C1", "Step1", "0")
+                + f("D1", "Loop", "0") + "</row>";
+        byte[] bytes = new WorkbookFixtures.Builder().sheet("Sheet1", "sheet1.xml", WorkbookFixtures.worksheet(data))
+                .definedNames(names.toString()).build();
+        try (WorkbookModel book = open(bytes)) {
+            book.writeValue("A1", 5);
+            String sheet = part(save(book), "xl/worksheets/sheet1.xml");
+            assertEquals("<c r=\"B1\"><f>Step4990</f><v>0</v></c>", cell(sheet, "B1"), "eleven names down to Z9");
+            assertEquals("<c r=\"C1\"><f ca=\"1\">Step1</f></c>", cell(sheet, "C1"));
+            assertEquals("<c r=\"D1\"><f ca=\"1\">Loop</f></c>", cell(sheet, "D1"));
         }
     }
 
@@ -176,17 +200,20 @@ class WorkbookFormulaTest {
             {"[1]Ext!A1", null, "Ext!A1", true},
             {"SUM(Sheet1:Sheet3!A1)", null, "Sheet3!A1", true},
             {"SUM(A1:INDEX(B:B,2))", null, "A1 B:B", true},
+            {"SUM(C1:$A1)", "SUM($A2:D2)", "C1:A1", false}, // corners in either order
+            {"1E+".repeat(100_000) + "1", null, "", false}, // no deeper for being long
         };
         for (Object[] c : cases) {
             String formula = (String) c[0];
             FormulaReferences refs = FormulaReferences.parse(formula);
+            formula = formula.length() > 100 ? formula.substring(0, 100) : formula;
             if (c[1] != null) {
                 assertEquals(c[1], refs.moved(1, 1), formula);
             }
             StringBuilder read = new StringBuilder();
             for (FormulaReferences.Ref ref : refs.refs()) {
                 read.append(read.length() == 0 ? "" : " ").append(ref.sheet == null ? "" : ref.sheet + "!")
-                        .append(formula, ref.start, ref.end);
+                        .append((String) c[0], ref.start, ref.end);
             }
             assertEquals(((String) c[2]).replace("$", ""), read.toString().replace("$", ""), formula);
             assertEquals(c[3], refs.opaque, formula);

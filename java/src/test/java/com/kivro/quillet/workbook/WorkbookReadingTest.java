@@ -153,6 +153,7 @@ class WorkbookReadingTest {
             assertEquals("No such sheet: data!A1",
                     assertThrows(FeedbackException.class, () -> book.writeValue("data!A1", "x")).getMessage());
             assertNull(book.readValue("XFD1048576"));
+            assertEquals("Shared", book.readValue("'Data'!A1"), "a sheet name quoted as in a formula");
         }
         assertEquals(28, CellName.columnNumber("AB"));
         assertEquals(16384, CellName.columnNumber("xfd"));
