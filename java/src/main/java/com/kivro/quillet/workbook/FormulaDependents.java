@@ -23,9 +23,10 @@ import org.w3c.dom.Element;
  *
  * <p>"May depend" is decided from the formula's text: a reference whose range holds a written
  * cell or a dropped result; a defined name or a table whose range does; or anything whose inputs
- * cannot be told from the text (INDIRECT, OFFSET, another workbook, names the workbook does not
- * define), which is taken to depend on every cell. Functions of macros and add-ins depend on
- * their arguments, as spreadsheet programs compute them.
+ * cannot be told from the text (INDIRECT, OFFSET, names the workbook does not define), which is
+ * taken to depend on every cell. A reference into another workbook reads nothing a write here
+ * can change; functions of macros and add-ins depend on their arguments, as spreadsheet
+ * programs compute them.
  */
 final class FormulaDependents {
     private static final Logger log = Logger.getLogger(FormulaDependents.class.getName());
@@ -226,6 +227,9 @@ final class FormulaDependents {
             return;
         }
         for (FormulaReferences.Ref ref : refs.refs) {
+            if (ref.external) {
+                continue; // a write here cannot change another workbook
+            }
             WorkbookSheet target = ref.sheet == null ? sheet : sheetsByName.get(ref.sheet.toUpperCase(Locale.ROOT));
             if (target == null) {
                 // A name's reference without a sheet follows the cell it is used from; a sheet

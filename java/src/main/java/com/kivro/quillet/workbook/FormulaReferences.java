@@ -9,10 +9,10 @@ import java.util.Set;
 
 /**
  * What a formula, as a sheet part stores it (no leading "="), refers to: cells and ranges with
- * their place in the text, defined names and tables. A formula whose inputs cannot be told from
- * its text (a reference built at run time by INDIRECT or OFFSET, another workbook, a range of
- * sheets, a range whose end is computed, an unqualified table column) is marked opaque: it may
- * depend on any cell.
+ * their place in the text, defined names and tables. References into other workbooks are marked
+ * as such. A formula whose inputs cannot be told from its text (a reference built at run time by
+ * INDIRECT or OFFSET, a range of sheets, a range whose end is computed, an unqualified table
+ * column) is marked opaque: it may depend on any cell.
  */
 final class FormulaReferences {
     /** Functions whose inputs are not the references among their arguments. */
@@ -33,10 +33,13 @@ final class FormulaReferences {
         final int col1, row1, col2, row2;
         final boolean absCol1, absRow1, absCol2, absRow2;
         final int start, end;
+        /** A reference into another workbook: it moves as any other, but reads nothing of this one. */
+        final boolean external;
 
         /** The corners as written; each corner's parts go where their order puts them (C1:$A1 is $A1:C1). */
-        Ref(String sheet, Kind kind, Corner from, Corner to, int start, int end) {
+        Ref(String sheet, Kind kind, Corner from, Corner to, int start, int end, boolean external) {
             this.sheet = sheet;
+            this.external = external;
             this.kind = kind;
             boolean colsInOrder = from.col <= to.col;
             boolean rowsInOrder = from.row <= to.row;
@@ -67,6 +70,8 @@ final class FormulaReferences {
     private final String text;
     private int at;
     private String sheet;
+    /** The next reference or name is in another workbook. */
+    private boolean elsewhere;
 
     private FormulaReferences(String text) {
         this.text = text;
@@ -137,9 +142,14 @@ final class FormulaReferences {
             } else if (c == '\'') {
                 quotedSheet();
             } else if (c == '[') {
-                // An index of another workbook ("[1]Sheet!A1"), or a table column without its table.
+                // The number of another workbook ("[1]Sheet!A1"), or a table column without its table.
+                int open = at;
                 skipBrackets();
-                opaque = true;
+                if (isOtherWorkbook(text.substring(open, at))) {
+                    elsewhere = true;
+                } else {
+                    opaque = true;
+                }
                 sheet = null;
             } else if (c == '#') {
                 skipErrorLiteral();
@@ -189,11 +199,17 @@ final class FormulaReferences {
             at++;
         }
         String quoted = name.toString();
-        if (at < text.length() && text.charAt(at) == '!' && !quoted.startsWith("[") && quoted.indexOf(':') < 0) {
-            sheet = quoted;
+        int book = quoted.startsWith("[") ? quoted.indexOf(']') + 1 : 0;
+        if (book > 0 && isOtherWorkbook(quoted.substring(0, book))) {
+            elsewhere = true; // another workbook: '[1]Other Sheet'!A1
+        } else if (book > 0) {
+            opaque = true;
+        }
+        if (at < text.length() && text.charAt(at) == '!' && quoted.indexOf(':') < 0) {
+            sheet = quoted.substring(book);
             at++;
         } else {
-            // Another workbook ('[1]Sheet'!A1), a range of sheets ('A:C'!A1), or not a sheet at all.
+            // A range of sheets ('A:C'!A1), or not a sheet at all.
             opaque = true;
             sheet = null;
         }
@@ -248,6 +264,18 @@ final class FormulaReferences {
         return i;
     }
 
+    /**
+     * Whether a bracketed number ("[1]") names another workbook: a write to this one cannot
+     * change what is read there. [0] is this workbook itself.
+     */
+    private static boolean isOtherWorkbook(String brackets) {
+        if (brackets.length() < 3 || !brackets.startsWith("[") || !brackets.endsWith("]")) {
+            return false;
+        }
+        String number = brackets.substring(1, brackets.length() - 1);
+        return number.chars().allMatch(Character::isDigit) && !number.chars().allMatch(c -> c == '0');
+    }
+
     private char next(int i) {
         return i < text.length() ? text.charAt(i) : '\0';
     }
@@ -260,6 +288,10 @@ final class FormulaReferences {
         sheet = null;
         at = end;
         char after = next(end);
+        boolean external = elsewhere;
+        if (after != '!') {
+            elsewhere = false;
+        }
         if (after == '(') {
             if (OPAQUE_FUNCTIONS.contains(functionName(word))) {
                 opaque = true;
@@ -272,7 +304,9 @@ final class FormulaReferences {
             return;
         }
         if (after == '[') {
-            tables.add(word.toUpperCase(Locale.ROOT));
+            if (!external) {
+                tables.add(word.toUpperCase(Locale.ROOT));
+            }
             skipBrackets();
             return;
         }
@@ -283,13 +317,13 @@ final class FormulaReferences {
             if (second != null && kindOf(first) == kindOf(second) && next(secondEnd) != '!'
                     && next(secondEnd) != '(') {
                 Kind kind = kindOf(first) == Kind.CELL ? Kind.AREA : kindOf(first);
-                refs.add(new Ref(scope, kind, first, second, start, secondEnd));
+                refs.add(new Ref(scope, kind, first, second, start, secondEnd, external));
                 at = secondEnd;
                 return;
             }
         }
         if (first != null && kindOf(first) == Kind.CELL) {
-            refs.add(new Ref(scope, Kind.CELL, first, first, start, end));
+            refs.add(new Ref(scope, Kind.CELL, first, first, start, end, external));
             return;
         }
         if (Character.isDigit(word.charAt(0)) || word.charAt(0) == '.') {
@@ -303,7 +337,9 @@ final class FormulaReferences {
             opaque = true; // looks like a reference, but none a sheet can hold
             return;
         }
-        names.add(upper);
+        if (!external) {
+            names.add(upper);
+        }
     }
 
     /** A function's name without the prefixes newer functions are stored with. */

@@ -68,6 +68,7 @@ class WorkbookFormulaTest {
                 + f("G1", "Rate*2", "12") + f("H1", "SUM(Table1[Amount])", "10") + f("I1", "SUM(Table2[Amount])", "1")
                 + f("J1", "INDIRECT(\"Other!A1\")", "4") + f("K1", "defabc(Other!A1)", "defabc")
                 + f("L1", "[1]Ext!A1", "5") + f("M1", "\"A1\"&Z1", "A1") + f("N1", "Unknown+1", "1")
+                + f("R1", "[1]Ext!A1*A1", "5")
                 + f("O1", "SUM(1:1)", "9") + f("P1", "'My Sheet'!B2", "0") + f("Q1", "Other!B1+1", "5") + "</row>"
                 + "<row r=\"2\"><c r=\"A2\"><f t=\"array\" ref=\"A2:B2\">A1:B1*1</f><v>1</v></c><c r=\"B2\"><v>2</v></c>"
                 + "<c r=\"C2\"><f t=\"shared\" ref=\"C2:E2\" si=\"0\">Z1+$A$3</f><v>1</v></c>"
@@ -100,11 +101,11 @@ class WorkbookFormulaTest {
             byte[] saved = save(book);
             String sheet = part(saved, "xl/worksheets/sheet1.xml");
             // Read A1 through a reference, a range, a row, a name, a table, another formula, or
-            // through what cannot be told from the text (INDIRECT, another workbook, an unknown name).
-            String[] dropped = {"B1", "C1", "E1", "F1", "I1", "J1", "L1", "N1", "O1", "Q1", "F2", "G2"};
-            // Read other cells only, through other sheets, names and tables; or a function of a
-            // macro whose arguments are other cells.
-            String[] kept = {"D1", "G1", "H1", "K1", "M1", "P1", "C2", "D2", "E2"};
+            // through what cannot be told from the text (INDIRECT, an unknown name).
+            String[] dropped = {"B1", "C1", "E1", "F1", "I1", "J1", "N1", "O1", "Q1", "R1", "F2", "G2"};
+            // Read other cells only, through other sheets, names and tables; another workbook;
+            // or a function of a macro whose arguments are other cells.
+            String[] kept = {"D1", "G1", "H1", "K1", "L1", "M1", "P1", "C2", "D2", "E2"};
             for (String ref : dropped) {
                 assertTrue(cell(sheet, ref).matches("<c r=\"" + ref + "\"><f ca=\"1\"[^>]*(/>|>[^<]*</f>)</c>"),
                         ref + ": " + cell(sheet, ref));
@@ -119,8 +120,9 @@ class WorkbookFormulaTest {
             assertEquals("<c r=\"B1\"><f ca=\"1\">Sheet1!C1+1</f></c>", cell(part(saved, "xl/worksheets/sheet2.xml"), "B1"));
             // A spreadsheet program computes the dropped results and shows the kept ones as stored.
             List<String> csv = LibreOfficeCsv.sheet(saved, "Sheet1");
-            // B1, C1, E1 and Q1 computed from the new A1; D1, G1, H1 and P1 as stored.
-            assertTrue(csv.get(0).startsWith("5,10,11,10,11,10,12,10,") && csv.get(0).endsWith(",0,13"), csv.get(0));
+            // B1, C1, E1 and Q1 computed from the new A1; D1, G1, H1, L1 (another workbook) and P1 as stored.
+            assertTrue(csv.get(0).startsWith("5,10,11,10,11,10,12,10,") && csv.get(0).contains(",4,#NAME?,5,A1,")
+                    && csv.get(0).contains(",0,13,"), csv.get(0));
         }
     }
 
@@ -197,7 +199,9 @@ class WorkbookFormulaTest {
             {"SUM(Table1[[#This Row],[Amount]])*Rate", null, "", false},
             {"INDIRECT(\"A\"&B1)", null, "B1", true},
             {"_xlfn.OFFSET(A1,1,1)", null, "A1", true},
-            {"[1]Ext!A1", null, "Ext!A1", true},
+            {"[1]Ext!A1*B1", "[1]Ext!B2*C2", "Ext!A1 B1", false}, // another workbook's cells move too
+            {"'[2]Other Sheet'!$A$1+[1]!Rate", null, "Other Sheet!A1", false},
+            {"[0]Sheet1!A1", null, "Sheet1!A1", true}, // this workbook, under a number
             {"SUM(Sheet1:Sheet3!A1)", null, "Sheet3!A1", true},
             {"SUM(A1:INDEX(B:B,2))", null, "A1 B:B", true},
             {"SUM(C1:$A1)", "SUM($A2:D2)", "C1:A1", false}, // corners in either order
