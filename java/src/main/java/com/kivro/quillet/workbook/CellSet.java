@@ -16,6 +16,12 @@ final class CellSet {
         }
     }
 
+    boolean contains(WorkbookSheet sheet, int col, int row) {
+        TreeMap<Integer, TreeSet<Integer>> rows = sheets.get(sheet);
+        TreeSet<Integer> cols = rows == null ? null : rows.get(row);
+        return cols != null && cols.contains(col);
+    }
+
     boolean isEmpty() {
         return size == 0;
     }

@@ -105,7 +105,7 @@ final class FormulaDependents {
                     formula -> markStale(formula, stale, changed));
         }
         for (Formula formula : stale) {
-            dropResult(formula);
+            dropResult(formula, written);
         }
         if (!all.isEmpty()) {
             log.info("Formula results kept: " + (all.size() - stale.size()) + "; dropped, as they may depend on a"
@@ -130,14 +130,16 @@ final class FormulaDependents {
     }
 
     /** The formula's result goes, and it is marked to be calculated; so do the other cells an array fills. */
-    private void dropResult(Formula formula) {
+    private void dropResult(Formula formula, CellSet written) {
         if (log.isLoggable(Level.FINE)) {
             log.fine("Dropping the result of formula cell " + formula.sheet.name() + "!" + formula.cell.getAttribute("r")
                     + "; it may depend on a written cell");
         }
         Area out = formula.output;
         for (Element cell : out.sheet.cellsIn(out.col1, out.row1, out.col2, out.row2)) {
-            if (Dom.child(cell, "f") == null) {
+            int[] at = CellName.parseReference(cell.getAttribute("r"));
+            // A value written into the array's range is the caller's, not the array's.
+            if (Dom.child(cell, "f") == null && at != null && !written.contains(out.sheet, at[0], at[1])) {
                 removeValue(cell);
             }
         }

@@ -127,6 +127,22 @@ class WorkbookFormulaTest {
     }
 
     @Test
+    void aValueWrittenIntoAnArraysRangeStays() throws Exception {
+        String data = "<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"B1\"><v>2</v></c></row><row r=\"2\">"
+                + "<c r=\"A2\"><f t=\"array\" ref=\"A2:C2\">A1:C1*2</f><v>2</v></c><c r=\"B2\"><v>4</v></c>"
+                + "<c r=\"C2\"><v>0</v></c></row>";
+        byte[] bytes = new WorkbookFixtures.Builder().sheet("S", "sheet1.xml", WorkbookFixtures.worksheet(data)).build();
+        try (WorkbookModel book = open(bytes)) {
+            book.writeValue("A1", 5);
+            book.writeValue("B2", 7);
+            String sheet = part(save(book), "xl/worksheets/sheet1.xml");
+            assertEquals("<c r=\"A2\"><f ca=\"1\" ref=\"A2:C2\" t=\"array\">A1:C1*2</f></c>", cell(sheet, "A2"));
+            assertEquals("<c r=\"B2\" s=\"1\"><v>7</v></c>", cell(sheet, "B2"));
+            assertEquals("<c r=\"C2\"/>", cell(sheet, "C2"));
+        }
+    }
+
+    @Test
     void namesDefinedThroughLongChainsOrThemselvesDependOnEverything() throws Exception {
         StringBuilder names = new StringBuilder("<definedName name=\"Loop\">Loop+1</definedName>");
         for (int i = 1; i <= 5000; i++) {
