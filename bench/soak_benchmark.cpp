@@ -66,11 +66,15 @@ std::filesystem::path privateFolder() {
 
 int main(int argc, char **argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: soak_benchmark TEST-PLUGIN [CALLS] [WORKERS]\n");
+    std::fprintf(stderr, "usage: soak_benchmark TEST-PLUGIN [CALLS] [WORKERS] [MOST-GROWTH-MB]\n");
     return 2;
   }
   const long calls = argc > 2 ? std::atol(argv[2]) : 1000000;
   const long workers = argc > 3 ? std::atol(argv[3]) : 4;
+  // Under ThreadSanitizer every thread the workers start and end keeps shadow memory, and the
+  // VM's heap grows with how busy the machine is: there the bound says nothing about leaks and
+  // is given as 0, none.
+  const long mostGrowthKb = (argc > 4 ? std::atol(argv[4]) : 128) * 1024;
   const std::filesystem::path folder = privateFolder();
   std::filesystem::create_directories(folder / "profile");
   ::setenv("USERNAME", "soak", 1);
@@ -147,8 +151,8 @@ int main(int argc, char **argv) {
   check(logBytes > 0 && logBytes <= kLogLimit + kSlack, "log size " + std::to_string(logBytes));
   check(backupBytes <= kLogLimit + kSlack, "backup size " + std::to_string(backupBytes));
   // Heap growth of the VM settles early; a leak of a few hundred bytes a call would not.
-  constexpr long kMostGrowthKb = 128 * 1024;
-  check(rssEarly <= 0 || rssEnd - rssEarly <= kMostGrowthKb, "memory grew by " + std::to_string(rssEnd - rssEarly) + " kB");
+  check(mostGrowthKb <= 0 || rssEarly <= 0 || rssEnd - rssEarly <= mostGrowthKb,
+        "memory grew by " + std::to_string(rssEnd - rssEarly) + " kB");
 
   std::printf("calls %ld with %ld workers in %.1f s (%.1f us a call)\n", calls, workers, seconds,
               seconds * 1e6 / static_cast<double>(calls));
