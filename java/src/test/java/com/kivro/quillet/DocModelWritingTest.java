@@ -69,7 +69,7 @@ class DocModelWritingTest {
                 // nothing to write into
                 + "<w:p>" + control("Empty", "", "") + "</w:p>";
         String[][] cases = {
-            {"Name", "Smith", "<w:text/>|<w:bookmarkStart w:id=\"0\" w:name=\"who\"/><w:r><w:rPr/><w:t>Smith</w:t></w:r>"
+            {"Name", "Smith", "<w:text/>|<w:bookmarkStart w:id=\"0\" w:name=\"who\"/><w:r><w:t>Smith</w:t></w:r>"
                     + "<w:bookmarkEnd w:id=\"0\"/>"},
             {"Ref", "Σίσυφος\tЖук\n日本", "|<w:r><w:rPr><w:b/></w:rPr><w:t>Σίσυφος</w:t><w:tab/><w:t>Жук</w:t><w:br/>"
                     + "<w:t>日本</w:t></w:r>"},

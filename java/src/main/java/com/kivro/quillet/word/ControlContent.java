@@ -29,8 +29,8 @@ final class ControlContent {
         boolean wasPlaceholder = removePlaceholderFlag(control);
         Element firstRun = first(content, "r");
         Element runProperties = firstRun == null ? null : WordXml.child(firstRun, "rPr");
-        if (runProperties != null && wasPlaceholder) {
-            dropPlaceholderStyle(runProperties);
+        if (runProperties != null && wasPlaceholder && !dropPlaceholderStyle(runProperties)) {
+            runProperties = null;
         }
         if (control.form() == ControlForm.RUN) {
             Element run = firstRun != null ? firstRun : WordXml.create(content, "r");
@@ -95,11 +95,19 @@ final class ControlContent {
         return found;
     }
 
-    private static void dropPlaceholderStyle(Element runProperties) {
+    /** Drops the placeholder style, and the properties when nothing else is left; false then. */
+    private static boolean dropPlaceholderStyle(Element runProperties) {
         Element style = WordXml.child(runProperties, "rStyle");
         if (style != null && PLACEHOLDER_STYLE.equals(WordXml.attribute(style, "val"))) {
             runProperties.removeChild(style);
         }
+        for (Node n = runProperties.getFirstChild(); n != null; n = n.getNextSibling()) {
+            if (n.getNodeType() == Node.ELEMENT_NODE) {
+                return true;
+            }
+        }
+        runProperties.getParentNode().removeChild(runProperties);
+        return false;
     }
 
     /** The first element with this name below the parent, in document order, or null. */
