@@ -66,6 +66,9 @@ class DocModelWritingTest {
                 + "<w:tbl><w:tr>" + control("Cell", "", "<w:tc><w:tcPr><w:tcW w:w=\"3000\" w:type=\"dxa\"/></w:tcPr>"
                         + "<w:p><w:r><w:t>0.00</w:t></w:r></w:p><w:p><w:r><w:t>old</w:t></w:r></w:p></w:tc>")
                 + "</w:tr></w:tbl>"
+                // a row: its first cell takes the value, the others stay
+                + "<w:tbl>" + control("Row", "", "<w:tr><w:tc><w:p><w:r><w:t>r1</w:t></w:r></w:p></w:tc>"
+                        + "<w:tc><w:p><w:r><w:t>kept</w:t></w:r></w:p></w:tc></w:tr>") + "</w:tbl>"
                 // nothing to write into
                 + "<w:p>" + control("Empty", "", "") + "</w:p>";
         String[][] cases = {
@@ -78,6 +81,8 @@ class DocModelWritingTest {
             {"Cell", "1.5\n\n end ", "|<w:tc><w:tcPr><w:tcW w:type=\"dxa\" w:w=\"3000\"/></w:tcPr><w:p><w:r><w:t>1.5"
                     + "</w:t></w:r></w:p><w:p><w:r><w:t/></w:r></w:p><w:p><w:r><w:t xml:space=\"preserve\"> end "
                     + "</w:t></w:r></w:p></w:tc>"},
+            {"Row", "1\n2", "|<w:tr><w:tc><w:p><w:r><w:t>1</w:t></w:r></w:p><w:p><w:r><w:t>2</w:t></w:r></w:p></w:tc>"
+                    + "<w:tc><w:p><w:r><w:t>kept</w:t></w:r></w:p></w:tc></w:tr>"},
             {"Empty", "", "|<w:r><w:t/></w:r>"},
         };
         try (DocModel doc = open(new WordFixture().body(body).build(), "t.docx")) {
@@ -89,7 +94,7 @@ class DocModelWritingTest {
             for (String[] c : cases) {
                 assertEquals(c[2], savedContent(saved, c[0]), c[0]); // no placeholder flag left either
             }
-            assertEquals("\nDear Smith,\nΣίσυφος\tЖук日本\nNew body\n1.5\n\n end ", text(doc).split("\n\n\n")[0]);
+            assertEquals("\nDear Smith,\nΣίσυφος\tЖук日本\nNew body\n1.5\n\n end \n1\n2\nkept", text(doc).split("\n\n\n")[0]);
 
             // Several lines into a block: a paragraph each, all with the first paragraph's properties.
             doc.writeValue("Body", "One\nTwo");

@@ -6,7 +6,7 @@ import org.w3c.dom.Node;
 /**
  * Replaces what a content control shows with a text, so that afterwards the control holds exactly
  * that text. A run-form control gets one run; a block-form control one paragraph per line; a
- * cell or row control one paragraph per line in its first cell. The first run keeps its run
+ * cell or row control one paragraph per line in its first cell (its other cells stay). The first run keeps its run
  * properties and the first paragraph its paragraph properties; every other run, paragraph, table
  * and inner control of the content goes. Range marks (bookmarks, comment and permission ranges)
  * stay where they are. The control no longer says it shows its placeholder, and the placeholder
@@ -41,7 +41,7 @@ final class ControlContent {
         }
         Element container = content;
         if (control.form() != ControlForm.BLOCK) {
-            Element cell = first(content, "tc");
+            Element cell = cell(control);
             if (cell == null) {
                 // No cell to write into; a row or cell control always holds one in a valid document.
                 cell = WordXml.create(content, "tc");
@@ -81,6 +81,12 @@ final class ControlContent {
             paragraphs[i] = p;
         }
         replaceChildren(container, paragraphs);
+    }
+
+    /** The first cell of a cell or row control, which holds its value; null for other forms or none. */
+    static Element cell(ContentControl control) {
+        boolean inCells = control.form() == ControlForm.CELL || control.form() == ControlForm.ROW;
+        return inCells && control.content() != null ? first(control.content(), "tc") : null;
     }
 
     /** Removes w:showingPlcHdr; true when it was there. */

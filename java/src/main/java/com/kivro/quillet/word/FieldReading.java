@@ -9,7 +9,8 @@ import org.w3c.dom.Node;
  * Reads the value of the first content control with the tag, inner controls included; controls
  * that only group others are no fields. A bound control gives its bound value; otherwise its
  * content is read as a walk meets it: each run gives its text (tabs and line breaks as such), a run
- * without text the control's alias, else its tag, and paragraphs are joined with line feeds.
+ * without text the control's alias, else its tag, and paragraphs are joined with line feeds. A
+ * cell or row control is read in its first cell, where a write puts the value.
  */
 public final class FieldReading implements DocWalk.Visitor {
     private final String name;
@@ -60,11 +61,11 @@ public final class FieldReading implements DocWalk.Visitor {
         return shown(control);
     }
 
-    /** What the control's content shows. */
+    /** What the control's content shows; for a cell or row control, what its first cell shows. */
     static String shown(ContentControl control) throws FeedbackException {
         StringBuilder collected = new StringBuilder();
         boolean[] paragraphMet = {false};
-        new DocWalk(new DocWalk.Visitor() {
+        DocWalk walk = new DocWalk(new DocWalk.Visitor() {
             @Override
             public void paragraph(Element p) {
                 if (paragraphMet[0]) {
@@ -77,7 +78,13 @@ public final class FieldReading implements DocWalk.Visitor {
             public void run(Element r) {
                 collected.append(runValue(control, r));
             }
-        }).content(control);
+        });
+        Element cell = ControlContent.cell(control);
+        if (cell != null) {
+            walk.block(cell);
+        } else {
+            walk.content(control);
+        }
         return collected.toString();
     }
 
