@@ -265,6 +265,10 @@ TEST_F(WordDocuments, TheSampleLetterFillsAsTheReadmeSays) {
                                      "Yours sincerely,\nYour name\n");
   EXPECT_EQ(libreOfficeText(out), "\xEF\xBB\xBFLetter\nDate: 14 March 2009\nDear Smith,\nCity: Zürich\n"
                                   "Your order has shipped.\nIt arrives on Monday.\nYours sincerely,\nAna Müller\n");
+  // Our own text of the letter gives the bound value once, where the control stands.
+  EXPECT_EQ(run.text("QuilletFileAsText(" + quoted(out) + ")"),
+            "\rLetter\rDate: 14 March 2009\rDear Smith,\rCity: Zürich\rYour order has shipped.\r"
+            "It arrives on Monday.\rYours sincerely,\rAna Müller");
   const auto saved = unzipFile(out);
   EXPECT_EQ(saved.at("word/document.xml").find("showingPlcHdr"), std::string::npos);
   EXPECT_NE(saved.at("customXml/item1.xml").find("<city>Zürich</city>"), std::string::npos);
