@@ -241,6 +241,40 @@ TEST_F(WordDocuments, ATemplateFilledThroughTheConsoleOpensInLibreOfficeWithEver
   EXPECT_NE(text.find("First\nSecond"), std::string::npos) << text;
 }
 
+// The README's example on the sample letter, run through the console as
+// written there: every control holds exactly its value, the placeholder flag
+// is gone, and LibreOffice shows the letter as FileMaker filled it.
+TEST_F(WordDocuments, TheSampleLetterFillsAsTheReadmeSays) {
+  const std::string sample = std::string(FIXTURES_DIR) + "/../../docs/samples/letter.docx";
+  const std::string out = path("letter.docx");
+  const std::vector<std::string> calls = {
+      "QuilletDocLoad(\"" + sample + "\")", "QuilletDocListFields",
+      "QuilletDocWriteValue(\"Name\"; \"Smith\")", "QuilletDocWriteValue(\"City\"; \"Zürich\")",
+      "QuilletDocWriteValue(\"Body\"; \"Your order has shipped.¶It arrives on Monday.\")",
+      "QuilletDocWriteValue(\"Signer\"; \"Ana Müller\")", "QuilletDocSubstitute(\"«Date»\"; \"14 March 2009\")",
+      "QuilletDocReadValue(\"Body\")", "QuilletDocSaveFile(\"" + out + "\")"};
+  std::string command = std::string("\"") + QUILLET_CONSOLE_PATH + "\" --plugin \"" + quilletPlugin() + "\"";
+  for (const std::string &call : calls) command += " '" + call + "'";
+  command += " > \"" + path("letter.log") + "\" 2>/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0) << readFile(path("letter.log"));
+  EXPECT_EQ(readFile(path("letter.log")), "1\nName\nCity\nBody\nSigner\n1\n1\n1\n1\n1\n"
+                                          "Your order has shipped.\nIt arrives on Monday.\nfile:" + out + "\n");
+
+  EXPECT_EQ(libreOfficeText(sample), "\xEF\xBB\xBFLetter\nDate: «Date»\nDear Click here to enter text.,\n"
+                                     "City: Springfield\nWe write about your order.\nIt is on its way.\n"
+                                     "Yours sincerely,\nYour name\n");
+  EXPECT_EQ(libreOfficeText(out), "\xEF\xBB\xBFLetter\nDate: 14 March 2009\nDear Smith,\nCity: Zürich\n"
+                                  "Your order has shipped.\nIt arrives on Monday.\nYours sincerely,\nAna Müller\n");
+  // Our own text of the letter gives the bound value once, where the control stands.
+  EXPECT_EQ(run.text("QuilletFileAsText(" + quoted(out) + ")"),
+            "\rLetter\rDate: 14 March 2009\rDear Smith,\rCity: Zürich\rYour order has shipped.\r"
+            "It arrives on Monday.\rYours sincerely,\rAna Müller");
+  const auto saved = unzipFile(out);
+  EXPECT_EQ(saved.at("word/document.xml").find("showingPlcHdr"), std::string::npos);
+  EXPECT_NE(saved.at("customXml/item1.xml").find("<city>Zürich</city>"), std::string::npos);
+  EXPECT_EQ(saved.at("word/styles.xml"), unzipFile(sample).at("word/styles.xml"));
+}
+
 // The console's prompt keeps the plug-in loaded between lines, so a document
 // is loaded, filled and saved one step at a time, and Ctrl-D ends cleanly.
 TEST_F(WordDocuments, TheConsolePromptLoadsWritesAndSavesStepByStep) {

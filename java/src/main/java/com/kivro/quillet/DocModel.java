@@ -15,7 +15,6 @@ import com.kivro.quillet.word.PlainText;
 import com.kivro.quillet.word.TextSubstitution;
 import com.kivro.quillet.word.ValueText;
 import com.kivro.quillet.word.WordPackage;
-import com.kivro.quillet.word.WordXml;
 import java.io.IOException;
 import java.io.InputStream;
 import java.io.OutputStream;
@@ -27,7 +26,6 @@ import java.util.List;
 import java.util.Properties;
 import java.util.Set;
 import javax.xml.transform.TransformerException;
-import org.w3c.dom.Element;
 
 /**
  * A Word document (.docx) whose fields are its content controls, named by their tags. The
@@ -74,19 +72,20 @@ public class DocModel implements QuilletModel {
         }
     }
 
-    /** The tag of every control, nested ones included, once each, in the order first met. */
+    /**
+     * The tag of every control, inner ones included, once each, in the order first met. A control
+     * that only groups others is left out: its inner controls are the fields.
+     */
     @Override
     public List<String> getFieldList() throws Exception {
         Set<String> tags = new LinkedHashSet<>();
         DocWalk walk = new DocWalk(new DocWalk.Visitor() {
             @Override
-            public void property(ContentControl control, Element property) {
-                if (WordXml.isWord(property, "tag")) {
-                    String tag = WordXml.attribute(property, "val");
-                    if (tag != null) {
-                        tags.add(tag);
-                    }
+            public boolean control(ContentControl control) {
+                if (control.tag() != null && !control.isGroup()) {
+                    tags.add(control.tag());
                 }
+                return true;
             }
         });
         for (FieldPart part : loaded().parts()) {

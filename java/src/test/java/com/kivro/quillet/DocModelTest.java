@@ -93,10 +93,10 @@ class DocModelTest {
     }
 
     @Test
-    void aBindingThatCannotBeEvaluatedFallsBackToTheVisibleTextWhenReadAndFailsAWrite() throws Exception {
+    void aBindingThatCannotBeEvaluatedFallsBackToTheVisibleTextWhenReadOrExtractedAndFailsAWrite() throws Exception {
         String body = "<w:p><w:sdt><w:sdtPr><w:alias w:val=\"Alias\"/><w:tag w:val=\"T\"/>"
                 + "<w:dataBinding w:xpath=\"/ns0:invoice[1]/ns0:customer[1]\" w:storeItemID=\""
-                + WordFixture.INVOICE_ID + "\"/></w:sdtPr><w:sdtContent><w:r><w:t>shown</w:t></w:r><w:r><w:tab/></w:r>"
+                + WordFixture.INVOICE_ID + "\"/></w:sdtPr><w:sdtContent><w:r><w:t>shown</w:t></w:r><w:r><w:rPr><w:b/></w:rPr></w:r>"
                 + "</w:sdtContent></w:sdt></w:p>"
                 + "<w:p><w:sdt><w:sdtPr><w:tag w:val=\"Gone\"/><w:dataBinding w:xpath=\"/order/city\""
                 + " w:storeItemID=\"{00000000-0000-0000-0000-000000000000}\"/></w:sdtPr><w:sdtContent>"
@@ -112,9 +112,9 @@ class DocModelTest {
                 FeedbackException e = assertThrows(FeedbackException.class, () -> doc.writeValue(tag, "x"));
                 assertEquals("Unable to set tag: " + tag, e.getMessage());
             }
-            FeedbackException e = assertThrows(FeedbackException.class, () -> text(doc));
-            assertEquals("Unable to locate custom data with itemId {00000000-0000-0000-0000-000000000000}",
-                    e.getMessage());
+            assertTrue(text(doc).startsWith("\nshown\nkept\n"), text(doc));
+            assertTrue(log.has(Level.SEVERE, "Unable to locate custom data with itemId"
+                    + " {00000000-0000-0000-0000-000000000000}"), log.lines().toString());
         }
     }
 
@@ -128,25 +128,25 @@ class DocModelTest {
             doc.writeValue("Customer", "Initech");
             assertEquals("Smith", doc.readValue("Name"));
             assertEquals("1.5", doc.readValue("Amount"));
-            assertEquals("First line\nThird", doc.readValue("Notes")); // the last run takes the value
+            assertEquals("Third", doc.readValue("Notes"));
             assertEquals("Capital City", doc.readValue("City"));
             assertEquals("Initech", doc.readValue("Customer"));
             String text = text(doc);
             assertTrue(text.contains("To: Smith"), text); // the header's control too
-            assertTrue(text.contains("City: Capital CitySpringfield"), text); // visible run untouched
+            assertTrue(text.contains("\nCity: Capital City\nCustomer: Initech\n"), text); // shown once
 
             Map<String, byte[]> saved = entries(save(doc));
             assertTrue(part(saved, "customXml/item1.xml").contains("<city>Capital City</city>"));
             assertTrue(part(saved, "customXml/item2.xml").contains("<customer>Initech</customer>"));
             String document = part(saved, "word/document.xml");
-            assertTrue(document.contains("<w:t>Springfield</w:t>"), document);
-            assertTrue(document.contains("<w:showingPlcHdr/>"), document); // other properties untouched
+            assertTrue(document.contains("<w:t>Capital City</w:t>") && !document.contains("Springfield"), document);
+            assertFalse(document.contains("showingPlcHdr") || document.contains("Click here"), document);
             assertTrue(part(saved, "word/header1.xml").contains("<w:t>Smith</w:t>"));
         }
     }
 
     @Test
-    void writeFailuresNameTheTagOrTheControl() throws Exception {
+    void writeFailuresNameTheTag() throws Exception {
         String body = "<w:sdt><w:sdtPr><w:tag w:val=\"Outer\"/></w:sdtPr><w:sdtContent><w:p>"
                 + "<w:sdt><w:sdtPr><w:tag w:val=\"Inner\"/></w:sdtPr><w:sdtContent><w:r><w:t>in</w:t></w:r>"
                 + "</w:sdtContent></w:sdt></w:p></w:sdtContent></w:sdt>"
@@ -154,16 +154,11 @@ class DocModelTest {
                 + "<w:sdt><w:sdtPr><w:tag w:val=\"NoText\"/></w:sdtPr><w:sdtContent><w:r><w:rPr><w:b/></w:rPr></w:r>"
                 + "</w:sdtContent></w:sdt></w:p>";
         try (DocModel doc = open(new WordFixture().body(body).build(), TEMPLATE)) {
-            assertTrue(doc.getFieldList().containsAll(Arrays.asList("Outer", "Inner")));
-            String[][] failures = {
-                {"Inner", "Unknown tag: Inner"}, // nested controls are not written
-                {"Hidden", "Unknown tag: Hidden"},
-                {"Empty", "Missing dataBinding and ctr element for content control [tag=Empty, alias=null, id=7,"
-                        + " form=run]"},
-            };
-            for (String[] f : failures) {
-                FeedbackException e = assertThrows(FeedbackException.class, () -> doc.writeValue(f[0], "v"));
-                assertEquals(f[1], e.getMessage());
+            // Outer only groups Inner: Inner is the field.
+            assertEquals(Arrays.asList("Inner", "Empty", "NoText", "Name"), doc.getFieldList());
+            for (String tag : new String[] {"Hidden", "Outer"}) {
+                FeedbackException e = assertThrows(FeedbackException.class, () -> doc.writeValue(tag, "v"));
+                assertEquals("Unknown tag: " + tag, e.getMessage());
             }
             doc.writeValue("NoText", " padded ");
             assertEquals(" padded ", doc.readValue("NoText")); // a text element is created, spaces kept
@@ -201,8 +196,8 @@ class DocModelTest {
                     + "\nAmount\n0.00"
                     + "\nFirst line\nSecond line"
                     + "\n" // the paragraph holding only a hyperlink
-                    + "\nCity: ShelbyvilleSpringfield"
-                    + "\nCustomer: GlobexACME Ltd"
+                    + "\nCity: Shelbyville" // a bound control gives its bound value, once
+                    + "\nCustomer: Globex"
                     + "\nDue «Date»\nDate: «Date» end"
                     + "\n\uF04A smile"
                     + "\nA\tBC"
@@ -218,7 +213,8 @@ class DocModelTest {
                 }
                 keywords.addAll(Arrays.asList(all.toString().split("\n")));
             }
-            assertTrue(keywords.containsAll(Arrays.asList("Dear", "ShelbyvilleSpringfield", "GlobexACME", "smile")),
+            assertFalse(keywords.contains("Springfield") || keywords.contains("ACME"), keywords.toString());
+            assertTrue(keywords.containsAll(Arrays.asList("Dear", "Shelbyville", "Globex", "smile")),
                     keywords.toString());
         }
     }
@@ -267,8 +263,7 @@ class DocModelTest {
             assertEquals("Click here to enter text.", doc.readValue("Name"));
             // The invoice data is not loaded: its control shows its visible text.
             assertEquals("ACME Ltd", doc.readValue("Customer"));
-            FeedbackException e = assertThrows(FeedbackException.class, () -> text(doc));
-            assertEquals("Unable to locate custom data with itemId " + WordFixture.INVOICE_ID, e.getMessage());
+            assertTrue(text(doc).contains("\nCustomer: ACME Ltd\n"), text(doc));
         }
         byte[] badData = new WordFixture().part("customXml/item1.xml", "<order>").build();
         FeedbackException e = assertThrows(FeedbackException.class, () -> open(badData, "bad.docx"));

@@ -4,6 +4,7 @@ import java.util.Map;
 import java.util.logging.Level;
 import java.util.logging.Logger;
 import javax.xml.xpath.XPathExpressionException;
+import org.w3c.dom.Node;
 
 /** Resolves controls' data bindings against the package's custom XML data items. */
 public final class Bindings {
@@ -33,19 +34,36 @@ public final class Bindings {
         }
     }
 
-    /** Sets the bound node; false when the item is missing, the expression fails or selects nothing. */
-    public boolean set(DataBinding binding, String text) {
+    /**
+     * Sets the bound node and returns it; null (logged) when the item is missing, the expression
+     * fails or selects no node that holds a value.
+     */
+    public Node set(DataBinding binding, String text) {
         CustomDataItem item = item(binding);
         if (item == null) {
             log.severe("Unable to resolve dataBindingElement " + binding + ": no custom XML data with store item ID "
                     + binding.storeItemId());
-            return false;
+            return null;
         }
         try {
-            return item.set(binding, text);
+            Node node = item.set(binding, text);
+            if (node == null) {
+                log.severe("Unable to resolve dataBindingElement " + binding + ": it selects no node");
+            }
+            return node;
         } catch (XPathExpressionException e) {
             log.log(Level.SEVERE, "Unable to resolve dataBindingElement " + binding + ": " + reason(e));
-            return false;
+            return null;
+        }
+    }
+
+    /** The bound node, or null when the item is missing or the expression fails or selects none. */
+    public Node nodeOrNull(DataBinding binding) {
+        CustomDataItem item = item(binding);
+        try {
+            return item == null ? null : item.nodeOf(binding);
+        } catch (XPathExpressionException e) {
+            return null;
         }
     }
 

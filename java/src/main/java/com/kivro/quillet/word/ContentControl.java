@@ -49,6 +49,34 @@ public final class ContentControl {
         return element == null ? null : DataBinding.of(element);
     }
 
+    /**
+     * Whether the control only groups other controls: Word's group control, or one whose content
+     * holds inner controls and no run of its own. It is no field: its inner controls are.
+     */
+    public boolean isGroup() {
+        if (properties != null && WordXml.child(properties, "group") != null) {
+            return true;
+        }
+        if (binding() != null || content == null) {
+            return false;
+        }
+        int[] found = new int[2]; // inner controls, own runs
+        scan(content, found);
+        return found[0] > 0 && found[1] == 0;
+    }
+
+    private static void scan(Element parent, int[] found) {
+        for (org.w3c.dom.Node n = parent.getFirstChild(); n != null; n = n.getNextSibling()) {
+            if (WordXml.isWord(n, "sdt")) {
+                found[0]++;
+            } else if (WordXml.isWord(n, "r")) {
+                found[1]++;
+            } else if (n instanceof Element) {
+                scan((Element) n, found);
+            }
+        }
+    }
+
     /** The properties a user recognises the control by, for messages. */
     public String describe() {
         StringBuilder text = new StringBuilder("content control [");

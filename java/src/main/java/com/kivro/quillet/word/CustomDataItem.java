@@ -69,32 +69,44 @@ public final class CustomDataItem {
     }
 
     /**
-     * Sets the node the binding selects: its first child takes the text when it has children,
-     * else the node itself. Returns false when the expression selects no node.
+     * Sets the text of the node the binding selects and returns that node (as a node of the tree
+     * read without namespaces, where every binding to it meets). Returns null when the expression
+     * selects no node; fails when it selects an element holding other elements, which holds no
+     * value of its own to set.
      */
-    public boolean set(DataBinding binding, String text) throws XPathExpressionException {
+    public Node set(DataBinding binding, String text) throws XPathExpressionException {
         Target target = compile(binding);
         Node node = (Node) target.expression.evaluate(target.document, XPathConstants.NODE);
         if (node == null) {
-            return false;
+            return null;
+        }
+        if (holdsElements(node)) {
+            throw new XPathExpressionException("the node " + binding.xpath() + " holds elements, not a value");
         }
         Document other = target.document == plain ? namespaced : plain;
         Node twin = other == null ? null : locate(other, pathOf(node));
-        setText(node, text);
+        node.setTextContent(text);
         if (twin != null) {
-            setText(twin, text);
+            twin.setTextContent(text);
         }
         changed = true;
-        return true;
+        return target.document == plain ? node : twin;
     }
 
-    private static void setText(Node node, String text) {
-        Node first = node.getFirstChild();
-        if (first != null) {
-            first.setNodeValue(text);
-        } else {
-            node.setTextContent(text);
+    /** The node the binding selects, as a node of the tree read without namespaces; null when none. */
+    public Node nodeOf(DataBinding binding) throws XPathExpressionException {
+        Target target = compile(binding);
+        Node node = (Node) target.expression.evaluate(target.document, XPathConstants.NODE);
+        return node == null || target.document == plain ? node : locate(plain, pathOf(node));
+    }
+
+    private static boolean holdsElements(Node node) {
+        for (Node n = node.getFirstChild(); n != null; n = n.getNextSibling()) {
+            if (n.getNodeType() == Node.ELEMENT_NODE) {
+                return true;
+            }
         }
+        return false;
     }
 
     /** Writes the data back to its file when a value was set in it. */

@@ -107,6 +107,11 @@ public final class DocWalk {
         }
     }
 
+    /** Walks the children of a cell or a control's block content: paragraphs, tables, controls. */
+    public void block(Element container) throws FeedbackException {
+        list(container, Level.BLOCK);
+    }
+
     private void list(Element parent, Level level) throws FeedbackException {
         stack.add(parent.getNodeName());
         int depth = stack.size();

@@ -2,20 +2,17 @@ package com.kivro.quillet.word;
 
 import com.kivro.plinth.FeedbackException;
 import java.util.List;
-import java.util.logging.Logger;
 import org.w3c.dom.Element;
 import org.w3c.dom.Node;
 
 /**
- * Reads the value of the first content control with a tag that resolves to one. A bound control
- * gives its bound value; otherwise each run of its content gives the text of its first text
- * element, else the control's alias, else its tag. Run-form controls join their runs' values, a
- * cell-form control gives its first run's, a block-form control joins its paragraphs with line
- * feeds.
+ * Reads the value of the first content control with the tag, inner controls included; controls
+ * that only group others are no fields. A bound control gives its bound value; otherwise its
+ * content is read as a walk meets it: each run gives its text (tabs and line breaks as such), a run
+ * without text the control's alias, else its tag, and paragraphs are joined with line feeds. A
+ * cell or row control is read in its first cell, where a write puts the value.
  */
 public final class FieldReading implements DocWalk.Visitor {
-    private static final Logger log = Logger.getLogger(FieldReading.class.getName());
-
     private final String name;
     private final Bindings bindings;
     private DocWalk walk;
@@ -26,7 +23,7 @@ public final class FieldReading implements DocWalk.Visitor {
         this.bindings = bindings;
     }
 
-    /** The value, or null when no control gives one. */
+    /** The value, or null when no control has the tag. */
     public static String read(List<FieldPart> parts, Bindings bindings, String name) throws FeedbackException {
         FieldReading reading = new FieldReading(name, bindings);
         reading.walk = new DocWalk(reading);
@@ -44,14 +41,10 @@ public final class FieldReading implements DocWalk.Visitor {
         if (value != null) {
             return false;
         }
-        if (!name.equals(control.tag())) {
+        if (!name.equals(control.tag()) || control.isGroup()) {
             return true;
         }
-        String read = read(control);
-        if (read == null) {
-            return true;
-        }
-        value = read;
+        value = read(control);
         walk.stop();
         return false;
     }
@@ -65,67 +58,57 @@ public final class FieldReading implements DocWalk.Visitor {
                 return bound;
             }
         }
-        switch (control.form()) {
-            case RUN:
-                return runs(control);
-            case CELL:
-                Element first = ControlRuns.first(control);
-                return first == null ? null : runValue(control, first);
-            default:
-                return blocks(control);
-        }
+        return shown(control);
     }
 
-    private static String runs(ContentControl control) {
-        if (control.content() == null) {
-            return null;
-        }
-        StringBuilder joined = null;
-        for (Node n = control.content().getFirstChild(); n != null; n = n.getNextSibling()) {
-            if (WordXml.isWord(n, "r")) {
-                String v = runValue(control, (Element) n);
-                if (v != null) {
-                    joined = joined == null ? new StringBuilder(v) : joined.append(v);
-                }
-            }
-        }
-        return joined == null ? null : joined.toString();
-    }
-
-    private String blocks(ContentControl control) throws FeedbackException {
+    /** What the control's content shows; for a cell or row control, what its first cell shows. */
+    static String shown(ContentControl control) throws FeedbackException {
         StringBuilder collected = new StringBuilder();
-        boolean[] resolved = {false};
-        new DocWalk(new DocWalk.Visitor() {
+        boolean[] paragraphMet = {false};
+        DocWalk walk = new DocWalk(new DocWalk.Visitor() {
             @Override
             public void paragraph(Element p) {
-                if (collected.length() > 0) {
+                if (paragraphMet[0]) {
                     collected.append('\n');
                 }
+                paragraphMet[0] = true;
             }
 
             @Override
             public void run(Element r) {
-                String v = runValue(control, r);
-                if (v != null) {
-                    collected.append(v);
-                    resolved[0] = true;
-                }
+                collected.append(runValue(control, r));
             }
-        }).content(control);
-        if (!resolved[0]) {
-            log.warning("Cannot resolve readValue '" + name + "' for " + control);
-            return null;
+        });
+        Element cell = ControlContent.cell(control);
+        if (cell != null) {
+            walk.block(cell);
+        } else {
+            walk.content(control);
         }
         return collected.toString();
     }
 
-    /** The text of the run's first text element, else the alias, else the tag; null when none. */
+    /** The run's text, else the alias, else the tag, else nothing. */
     private static String runValue(ContentControl control, Element run) {
-        Element t = WordXml.child(run, "t");
-        if (t != null) {
-            return t.getTextContent();
+        String text = runText(run);
+        if (text != null) {
+            return text;
         }
         String alias = control.alias();
-        return alias != null ? alias : control.tag();
+        return alias != null ? alias : control.tag() != null ? control.tag() : "";
+    }
+
+    /** Text elements, tabs and line breaks of the run in their order; null when it has none. */
+    static String runText(Element run) {
+        StringBuilder text = null;
+        for (Node n = run.getFirstChild(); n != null; n = n.getNextSibling()) {
+            String piece = WordXml.isWord(n, "t") ? n.getTextContent()
+                    : WordXml.isWord(n, "tab") ? "\t"
+                    : WordXml.isWord(n, "br") || WordXml.isWord(n, "cr") ? "\n" : null;
+            if (piece != null) {
+                text = text == null ? new StringBuilder(piece) : text.append(piece);
+            }
+        }
+        return text == null ? null : text.toString();
     }
 }

@@ -1,19 +1,21 @@
 package com.kivro.quillet.word;
 
 import com.kivro.plinth.FeedbackException;
+import java.util.ArrayList;
 import java.util.List;
-import org.w3c.dom.Element;
+import org.w3c.dom.Node;
 
 /**
- * Writes a text to every content control with the tag. Controls inside other controls are not
- * reached: the walk does not enter a control's content. A bound control gets the value in its
- * custom XML data (Word shows it when it opens the file); any other control gets it in its target
- * run: the first run of a run-form or cell-form control, the last run of a block-form one.
+ * Writes a text to every content control with the tag, inner controls included; controls that
+ * only group others are no fields. Afterwards each such control shows exactly the text (see
+ * {@link ControlContent}). A bound control also gets the text in its custom XML data, and so does
+ * every other control bound to the same node, so no program shows the old value anywhere.
  */
 public final class FieldWriting implements DocWalk.Visitor {
     private final String name;
     private final String text;
     private final Bindings bindings;
+    private final List<Node> boundNodes = new ArrayList<>();
     private FieldPart part;
     private int written;
 
@@ -34,45 +36,48 @@ public final class FieldWriting implements DocWalk.Visitor {
         if (writing.written == 0) {
             throw new FeedbackException("Unknown tag: " + name);
         }
+        if (!writing.boundNodes.isEmpty()) {
+            writing.showInControlsBoundToTheSameNodes(parts);
+        }
     }
 
     @Override
     public boolean control(ContentControl control) throws FeedbackException {
-        if (name.equals(control.tag())) {
-            write(control);
-            written++;
-            part.markChanged();
+        if (!name.equals(control.tag()) || control.isGroup()) {
+            return true;
         }
+        DataBinding binding = control.binding();
+        if (binding != null) {
+            Node node = bindings.set(binding, text);
+            if (node == null) {
+                throw new FeedbackException("Unable to set tag: " + name);
+            }
+            boundNodes.add(node);
+        }
+        ControlContent.replace(control, text);
+        written++;
+        part.markChanged();
         return false;
     }
 
-    private void write(ContentControl control) throws FeedbackException {
-        DataBinding binding = control.binding();
-        if (binding != null) {
-            if (!bindings.set(binding, text)) {
-                throw new FeedbackException("Unable to set tag: " + name);
-            }
-            return;
+    private void showInControlsBoundToTheSameNodes(List<FieldPart> parts) throws FeedbackException {
+        for (FieldPart p : parts) {
+            new DocWalk(new DocWalk.Visitor() {
+                @Override
+                public boolean control(ContentControl control) {
+                    DataBinding binding = control.binding();
+                    if (binding == null || name.equals(control.tag())) {
+                        return true;
+                    }
+                    Node node = bindings.nodeOrNull(binding);
+                    if (node == null || !boundNodes.contains(node)) {
+                        return true;
+                    }
+                    ControlContent.replace(control, text);
+                    p.markChanged();
+                    return false;
+                }
+            }).part(p.document().getDocumentElement());
         }
-        Element run;
-        switch (control.form()) {
-            case RUN:
-                run = ControlRuns.firstDirect(control);
-                break;
-            case CELL:
-                run = ControlRuns.first(control);
-                break;
-            default:
-                run = ControlRuns.last(control);
-        }
-        if (run == null) {
-            throw new FeedbackException("Missing dataBinding and ctr element for " + control.describe());
-        }
-        Element t = WordXml.child(run, "t");
-        if (t == null) {
-            t = WordXml.create(run, "t");
-            run.appendChild(t);
-        }
-        WordXml.setText(t, text);
     }
 }

@@ -8,8 +8,8 @@ import org.w3c.dom.Element;
 
 /**
  * The plain text of the field parts: a line feed before every paragraph, the text of text
- * elements, a tab for every tab, the character of every symbol, and a bound control's value where
- * its binding stands, before the control's content.
+ * elements, a tab for every tab, the character of every symbol, and a bound control's value in
+ * place of its content.
  */
 public final class PlainText implements DocWalk.Visitor {
     private static final Logger log = Logger.getLogger(PlainText.class.getName());
@@ -32,20 +32,31 @@ public final class PlainText implements DocWalk.Visitor {
         return plain.text.toString();
     }
 
+    /**
+     * A bound control gives its bound value in place of its content; one whose binding does not
+     * resolve (its data is missing, or the expression fails) gives its content.
+     */
     @Override
-    public void property(ContentControl control, Element property) throws FeedbackException {
-        if (!WordXml.isWord(property, "dataBinding")) {
-            return;
+    public boolean control(ContentControl control) {
+        DataBinding binding = control.binding();
+        if (binding == null) {
+            return true;
         }
-        DataBinding binding = DataBinding.of(property);
         CustomDataItem item = bindings.item(binding);
         if (item == null) {
-            throw new FeedbackException("Unable to locate custom data with itemId " + binding.storeItemId());
+            log.severe("Unable to locate custom data with itemId " + binding.storeItemId());
+            return true;
         }
         try {
-            text.append(item.valueOf(binding));
+            String value = item.valueOf(binding);
+            if (control.form() != ControlForm.RUN) {
+                text.append('\n'); // where the content's first paragraph would start
+            }
+            text.append(value);
+            return false;
         } catch (XPathExpressionException e) {
             log.severe("Couldn't evaluate XPathExpression for binding: " + Bindings.reason(e));
+            return true;
         }
     }
 
