@@ -66,6 +66,8 @@ public final class PdfFixtures {
         boolean blankPage;
         String creationDate;
         String modDate;
+        int maxLength;
+        boolean formattedAmount;
 
         public Form images() {
             images = true;
@@ -110,6 +112,22 @@ public final class PdfFixtures {
         /** A text field whose default appearance the library cannot parse when it fills it. */
         public Form unfillableField(String name) {
             badTextField = name;
+            return this;
+        }
+
+        /** Adds the text field "code" that holds at most this many characters. */
+        public Form maxLength(int characters) {
+            maxLength = characters;
+            return this;
+        }
+
+        /**
+         * Adds the text field "amount" whose value is 1123213321 and whose appearance shows it
+         * formatted, 1,123,213,321.00, as a viewer's format script leaves it: regenerating that
+         * appearance from the value would lose the formatting.
+         */
+        public Form formattedAmount() {
+            formattedAmount = true;
             return this;
         }
 
@@ -180,6 +198,18 @@ public final class PdfFixtures {
             float y = 20 + (i % 40) * 10;
             TextField extra = new TextField(writer, new Rectangle(320, y, 560, y + 9), "field" + i);
             writer.addAnnotation(extra.getTextField());
+        }
+        if (spec.maxLength > 0) {
+            TextField code = new TextField(writer, new Rectangle(320, 660, 560, 680), "code");
+            code.setMaxCharacterLength(spec.maxLength);
+            writer.addAnnotation(code.getTextField());
+        }
+        if (spec.formattedAmount) {
+            TextField amount = new TextField(writer, new Rectangle(320, 620, 560, 640), "amount");
+            amount.setText("1,123,213,321.00");
+            PdfFormField field = amount.getTextField();
+            field.put(PdfName.V, new PdfString("1123213321"));
+            writer.addAnnotation(field);
         }
         if (spec.badTextField != null) {
             TextField bad = new TextField(writer, new Rectangle(320, 700, 560, 720), spec.badTextField);

@@ -1,0 +1,102 @@
+package com.kivro.quillet.pdf;
+
+import com.kivro.plinth.FeedbackException;
+import com.kivro.quillet.pdf.fonts.FallbackFonts;
+import com.lowagie.text.pdf.AcroFields;
+import com.lowagie.text.pdf.BaseFont;
+import com.lowagie.text.pdf.PdfDictionary;
+import com.lowagie.text.pdf.PdfName;
+import com.lowagie.text.pdf.TextField;
+import java.util.ArrayList;
+import java.util.LinkedHashMap;
+import java.util.LinkedHashSet;
+import java.util.List;
+import java.util.Map;
+import java.util.Set;
+
+/**
+ * Chooses the fonts a field's new appearance needs beside the field's own font. The library draws
+ * each character with the first font that has it and silently leaves out a character no font
+ * has, so every character is accounted for here first: one that no font can draw fails the save.
+ */
+final class AppearanceFonts {
+    private final FallbackFonts fallbacks;
+
+    AppearanceFonts(FallbackFonts fallbacks) {
+        this.fallbacks = fallbacks;
+    }
+
+    /** The fonts to add behind the field's own, in the order the library should try them. */
+    ArrayList<BaseFont> forField(AcroFields fields, String name, String value) throws FeedbackException {
+        AcroFields.Item item = fields.getFieldItem(name);
+        ArrayList<BaseFont> needed = new ArrayList<>();
+        if (item == null || item.size() == 0 || !drawsText(item.getMerged(0))) {
+            return needed;
+        }
+        List<List<BaseFont>> widgets = ownFonts(fields, item);
+        Set<Integer> missing = new LinkedHashSet<>();
+        value.codePoints().filter(c -> drawn(c) && widgets.stream().anyMatch(own -> lacks(own, c)))
+                .forEach(missing::add);
+        if (missing.isEmpty()) {
+            return needed;
+        }
+        Map<Integer, BaseFont> chosen = fallbacks.fontsFor(missing);
+        for (int c : missing) {
+            BaseFont font = chosen.get(c);
+            if (font == null) {
+                throw new FeedbackException("No font can draw the character \"" + new String(Character.toChars(c))
+                        + "\" (U+" + String.format("%04X", c) + ") written to the field '" + name
+                        + "'; nothing was saved");
+            }
+            if (!needed.contains(font)) {
+                needed.add(font);
+            }
+        }
+        // The library tries the fonts in list order: keep each character with the font chosen for it.
+        Map<BaseFont, Integer> rank = new LinkedHashMap<>();
+        for (BaseFont font : chosen.values()) {
+            rank.putIfAbsent(font, rank.size());
+        }
+        needed.sort((a, b) -> rank.get(a) - rank.get(b));
+        return needed;
+    }
+
+    /** Text fields and choices draw their value; buttons draw a state, signatures their own picture. */
+    private static boolean drawsText(PdfDictionary merged) {
+        PdfName type = merged.getAsName(PdfName.FT);
+        return PdfName.TX.equals(type) || PdfName.CH.equals(type);
+    }
+
+    /**
+     * Per widget, the font its appearance starts from and the font program embedded with it; the
+     * library's Helvetica where the field names no font it can read.
+     */
+    private static List<List<BaseFont>> ownFonts(AcroFields fields, AcroFields.Item item) {
+        List<List<BaseFont>> widgets = new ArrayList<>();
+        for (int k = 0; k < item.size(); k++) {
+            TextField probe = new TextField(null, null, null);
+            List<BaseFont> fonts = new ArrayList<>();
+            try {
+                fields.decodeGenericDictionary(item.getMerged(k), probe);
+                fonts.add(probe.getFont() != null ? probe.getFont() : BaseFont.createFont());
+                if (probe.getExtensionFont() != null) {
+                    fonts.add(probe.getExtensionFont());
+                }
+            } catch (Exception unreadable) {
+                // Nothing known of this widget's font: every character needs a font of ours.
+            }
+            widgets.add(fonts);
+        }
+        return widgets;
+    }
+
+    private static boolean lacks(List<BaseFont> fonts, int c) {
+        return fonts.stream().noneMatch(f -> f.charExists(c));
+    }
+
+    /** Control and format characters (line breaks, joiners) are not drawn as glyphs. */
+    private static boolean drawn(int c) {
+        int type = Character.getType(c);
+        return type != Character.CONTROL && type != Character.FORMAT;
+    }
+}
