@@ -5,7 +5,9 @@ import com.kivro.quillet.pdf.fonts.FallbackFonts;
 import com.lowagie.text.pdf.AcroFields;
 import com.lowagie.text.pdf.BaseFont;
 import com.lowagie.text.pdf.PdfDictionary;
+import com.lowagie.text.pdf.PdfFormField;
 import com.lowagie.text.pdf.PdfName;
+import com.lowagie.text.pdf.PdfNumber;
 import com.lowagie.text.pdf.TextField;
 import java.util.ArrayList;
 import java.util.LinkedHashMap;
@@ -61,10 +63,15 @@ final class AppearanceFonts {
         return needed;
     }
 
-    /** Text fields and choices draw their value; buttons draw a state, signatures their own picture. */
+    /**
+     * Text fields and choices draw their value; buttons draw a state, signatures their own
+     * picture, and a password field a row of asterisks.
+     */
     private static boolean drawsText(PdfDictionary merged) {
         PdfName type = merged.getAsName(PdfName.FT);
-        return PdfName.TX.equals(type) || PdfName.CH.equals(type);
+        PdfNumber flags = merged.getAsNumber(PdfName.FF);
+        boolean password = flags != null && (flags.intValue() & PdfFormField.FF_PASSWORD) != 0;
+        return PdfName.CH.equals(type) || PdfName.TX.equals(type) && !password;
     }
 
     /**

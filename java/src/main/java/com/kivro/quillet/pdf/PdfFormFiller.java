@@ -41,28 +41,14 @@ public final class PdfFormFiller {
      */
     public static void fill(PdfReader copy, byte[] ownerPassword, Map<String, String> values, boolean flatten,
             FallbackFonts fonts, OutputStream out) throws Exception {
-        boolean signed = false;
+        boolean signed;
+        Map<String, ArrayList<BaseFont>> extraFonts;
         try {
-            if (copy.isEncrypted() && !copy.isOpenedWithFullPermissions()) {
-                throw new FeedbackException("This PDF is encrypted and was loaded without its owner password;"
-                        + " saving it needs the owner password as the password option");
-            }
-            signed = !copy.getAcroFields().getSignatureNames().isEmpty();
-            refuseBreakingSignatures(copy, signed, flatten);
+            signed = checkSavable(copy, flatten);
+            extraFonts = extraFonts(copy.getAcroFields(), values, fonts);
         } catch (FeedbackException | RuntimeException refused) {
             copy.close();
             throw refused;
-        }
-        Map<String, ArrayList<BaseFont>> extraFonts = new HashMap<>();
-        AppearanceFonts appearance = new AppearanceFonts(fonts);
-        for (Map.Entry<String, String> entry : values.entrySet()) {
-            String value = entry.getValue() == null ? "" : entry.getValue();
-            try {
-                extraFonts.put(entry.getKey(), appearance.forField(copy.getAcroFields(), entry.getKey(), value));
-            } catch (FeedbackException undrawable) {
-                copy.close();
-                throw undrawable;
-            }
         }
         PdfStamper stamper = signed ? new PdfStamper(copy, out, '\0', true) : new PdfStamper(copy, out);
         boolean closed = false;
@@ -83,6 +69,29 @@ public final class PdfFormFiller {
                 copy.close();
             }
         }
+    }
+
+    /** Whether the form is signed; fails before anything is written when it cannot be saved as asked. */
+    private static boolean checkSavable(PdfReader copy, boolean flatten) throws FeedbackException {
+        if (copy.isEncrypted() && !copy.isOpenedWithFullPermissions()) {
+            throw new FeedbackException("This PDF is encrypted and was loaded without its owner password;"
+                    + " saving it needs the owner password as the password option");
+        }
+        boolean signed = !copy.getAcroFields().getSignatureNames().isEmpty();
+        refuseBreakingSignatures(copy, signed, flatten);
+        return signed;
+    }
+
+    /** Per field, the fonts its new appearance needs beside its own; fails on a character none has. */
+    private static Map<String, ArrayList<BaseFont>> extraFonts(AcroFields fields, Map<String, String> values,
+            FallbackFonts fonts) throws FeedbackException {
+        Map<String, ArrayList<BaseFont>> extra = new HashMap<>();
+        AppearanceFonts appearance = new AppearanceFonts(fonts);
+        for (Map.Entry<String, String> entry : values.entrySet()) {
+            String value = entry.getValue() == null ? "" : entry.getValue();
+            extra.put(entry.getKey(), appearance.forField(fields, entry.getKey(), value));
+        }
+        return extra;
     }
 
     /** Flattening removes the signature fields; a damaged file cannot take an update after its bytes. */
