@@ -54,10 +54,12 @@ class PdfModelAppearanceFontsTest {
             {"symbols", "✓ done → ∑"},
         };
         for (String[] entry : cases) {
-            try (PdfModel model = load(PdfFixtures.form().build(), new FallbackFonts())) {
+            try (PdfModel model = load(PdfFixtures.form().narrowFont().build(), new FallbackFonts())) {
                 model.writeValue("name", entry[1]);
+                model.writeValue("narrow", entry[1] + " Ж");
                 String page = flattenedPage(model);
                 assertTrue(page.contains(entry[1]), entry[0] + ": " + page);
+                assertTrue(page.contains(entry[1] + " Ж"), entry[0] + ", a field font in a Cyrillic encoding: " + page);
             }
         }
     }

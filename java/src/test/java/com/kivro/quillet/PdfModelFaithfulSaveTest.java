@@ -67,6 +67,14 @@ class PdfModelFaithfulSaveTest {
             assertEquals("This form is signed, and flattening it would destroy its signatures;"
                     + " save it without flatten=true", refused.getMessage());
         }
+        byte[] damaged = PdfFixtures.misplacedCrossReference(signed);
+        try (PdfModel model = load(damaged)) {
+            assertArrayEquals(damaged, save(model, false));
+            model.writeValue("name", "x");
+            FeedbackException refused = assertThrows(FeedbackException.class, () -> save(model, false));
+            assertEquals("This signed form is damaged (its cross-reference table had to be rebuilt), so changes"
+                    + " cannot be added without breaking its signatures", refused.getMessage());
+        }
     }
 
     @Test

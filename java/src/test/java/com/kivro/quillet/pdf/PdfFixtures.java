@@ -5,10 +5,13 @@ import com.lowagie.text.Image;
 import com.lowagie.text.PageSize;
 import com.lowagie.text.Paragraph;
 import com.lowagie.text.Rectangle;
+import com.lowagie.text.pdf.PdfArray;
 import com.lowagie.text.pdf.PdfDate;
 import com.lowagie.text.pdf.PdfDictionary;
 import com.lowagie.text.pdf.PdfFormField;
+import com.lowagie.text.pdf.PdfIndirectReference;
 import com.lowagie.text.pdf.PdfName;
+import com.lowagie.text.pdf.PdfNumber;
 import com.lowagie.text.pdf.PdfReader;
 import com.lowagie.text.pdf.PdfSignature;
 import com.lowagie.text.pdf.PdfSignatureAppearance;
@@ -68,6 +71,7 @@ public final class PdfFixtures {
         String modDate;
         int maxLength;
         boolean formattedAmount;
+        boolean narrowFont;
 
         public Form images() {
             images = true;
@@ -128,6 +132,15 @@ public final class PdfFixtures {
          */
         public Form formattedAmount() {
             formattedAmount = true;
+            return this;
+        }
+
+        /**
+         * Adds the text field "narrow" whose font is Helvetica in WinAnsi with ü (code 252) replaced
+         * by a bullet, so the field's own font cannot encode ü.
+         */
+        public Form narrowFont() {
+            narrowFont = true;
             return this;
         }
 
@@ -211,6 +224,10 @@ public final class PdfFixtures {
             field.put(PdfName.V, new PdfString("1123213321"));
             writer.addAnnotation(field);
         }
+        if (spec.narrowFont) {
+            TextField narrow = new TextField(writer, new Rectangle(320, 580, 560, 600), "narrow");
+            writer.addAnnotation(narrow.getTextField());
+        }
         if (spec.badTextField != null) {
             TextField bad = new TextField(writer, new Rectangle(320, 700, 560, 720), spec.badTextField);
             writer.addAnnotation(bad.getTextField());
@@ -230,7 +247,41 @@ public final class PdfFixtures {
         }
         document.add(new Paragraph("Second page"));
         document.close();
-        return spec.badTextField == null ? out.toByteArray() : breakRectangle(out.toByteArray(), spec.badTextField);
+        byte[] pdf = spec.narrowFont ? narrowEncoding(out.toByteArray()) : out.toByteArray();
+        return spec.badTextField == null ? pdf : breakRectangle(pdf, spec.badTextField);
+    }
+
+    /** The field "narrow" gets a font of its own in the form's resources, Helvetica without ü. */
+    private static byte[] narrowEncoding(byte[] pdf) throws Exception {
+        PdfReader reader = new PdfReader(pdf);
+        ByteArrayOutputStream out = new ByteArrayOutputStream();
+        PdfStamper stamper = new PdfStamper(reader, out);
+        PdfDictionary encoding = new PdfDictionary(PdfName.ENCODING);
+        encoding.put(PdfName.BASEENCODING, PdfName.WIN_ANSI_ENCODING);
+        PdfArray differences = new PdfArray();
+        differences.add(new PdfNumber(252));
+        differences.add(new PdfName("bullet"));
+        encoding.put(PdfName.DIFFERENCES, differences);
+        PdfDictionary font = new PdfDictionary(PdfName.FONT);
+        font.put(PdfName.SUBTYPE, PdfName.TYPE1);
+        font.put(PdfName.BASEFONT, PdfName.HELVETICA);
+        font.put(PdfName.ENCODING, encoding);
+        PdfIndirectReference reference = stamper.getWriter().addToBody(font).getIndirectReference();
+        PdfDictionary form = reader.getCatalog().getAsDict(PdfName.ACROFORM);
+        PdfDictionary resources = form.getAsDict(PdfName.DR);
+        if (resources == null) {
+            resources = new PdfDictionary();
+            form.put(PdfName.DR, resources);
+        }
+        PdfDictionary fonts = resources.getAsDict(PdfName.FONT);
+        if (fonts == null) {
+            fonts = new PdfDictionary();
+            resources.put(PdfName.FONT, fonts);
+        }
+        fonts.put(new PdfName("Narrow"), reference);
+        reader.getAcroFields().getFieldItem("narrow").getWidget(0).put(PdfName.DA, new PdfString("/Narrow 0 Tf 0 g"));
+        stamper.close();
+        return out.toByteArray();
     }
 
     /** The field's widget gets a name where its rectangle belongs, which filling cannot place. */
@@ -356,6 +407,16 @@ public final class PdfFixtures {
     }
 
     /** A signed form with one more revision appended that changes the field "name". */
+    /** The signed form with its last cross-reference offset pointing a few bytes off, which the parser repairs. */
+    public static byte[] misplacedCrossReference(byte[] pdf) {
+        String text = new String(pdf, java.nio.charset.StandardCharsets.ISO_8859_1);
+        int at = text.lastIndexOf("startxref");
+        java.util.regex.Matcher offset = java.util.regex.Pattern.compile("startxref\\s+(\\d+)").matcher(text);
+        offset.find(at);
+        String moved = text.substring(0, at) + "startxref\n" + (Long.parseLong(offset.group(1)) + 7) + "\n%%EOF\n";
+        return moved.getBytes(java.nio.charset.StandardCharsets.ISO_8859_1);
+    }
+
     public static byte[] modifiedAfterSigning(byte[] signed) throws Exception {
         PdfReader reader = new PdfReader(signed);
         ByteArrayOutputStream out = new ByteArrayOutputStream();
