@@ -10,7 +10,6 @@ import com.lowagie.text.pdf.PdfName;
 import com.lowagie.text.pdf.PdfNumber;
 import com.lowagie.text.pdf.TextField;
 import java.util.ArrayList;
-import java.util.LinkedHashMap;
 import java.util.LinkedHashSet;
 import java.util.List;
 import java.util.Map;
@@ -44,22 +43,15 @@ final class AppearanceFonts {
         }
         Map<Integer, BaseFont> chosen = fallbacks.fontsFor(missing);
         for (int c : missing) {
-            BaseFont font = chosen.get(c);
-            if (font == null) {
+            if (!chosen.containsKey(c)) {
                 throw new FeedbackException("No font can draw the character \"" + new String(Character.toChars(c))
                         + "\" (U+" + String.format("%04X", c) + ") written to the field '" + name
                         + "'; nothing was saved");
             }
-            if (!needed.contains(font)) {
-                needed.add(font);
-            }
         }
-        // The library tries the fonts in list order: keep each character with the font chosen for it.
-        Map<BaseFont, Integer> rank = new LinkedHashMap<>();
-        for (BaseFont font : chosen.values()) {
-            rank.putIfAbsent(font, rank.size());
-        }
-        needed.sort((a, b) -> rank.get(a) - rank.get(b));
+        // The fallbacks choose the bundled font first, then the system's in the order they asked
+        // them, and the library tries the list in this same order: each character keeps its font.
+        needed.addAll(new LinkedHashSet<>(chosen.values()));
         return needed;
     }
 
