@@ -6,10 +6,14 @@ import com.lowagie.text.pdf.AcroFields;
 import com.lowagie.text.pdf.BaseFont;
 import com.lowagie.text.pdf.PdfDictionary;
 import com.lowagie.text.pdf.PdfFormField;
+import com.lowagie.text.pdf.PdfIndirectReference;
 import com.lowagie.text.pdf.PdfName;
 import com.lowagie.text.pdf.PdfNumber;
+import com.lowagie.text.pdf.PdfObject;
+import com.lowagie.text.pdf.PdfString;
 import com.lowagie.text.pdf.TextField;
 import java.util.ArrayList;
+import java.util.HashMap;
 import java.util.LinkedHashSet;
 import java.util.List;
 import java.util.Map;
@@ -22,6 +26,8 @@ import java.util.Set;
  */
 final class AppearanceFonts {
     private final FallbackFonts fallbacks;
+    /** The fonts read so far, by the object number of the form font a widget names. */
+    private final Map<Integer, List<BaseFont>> known = new HashMap<>();
 
     AppearanceFonts(FallbackFonts fallbacks) {
         this.fallbacks = fallbacks;
@@ -70,23 +76,40 @@ final class AppearanceFonts {
      * Per widget, the font its appearance starts from and the font program embedded with it; the
      * library's Helvetica where the field names no font it can read.
      */
-    private static List<List<BaseFont>> ownFonts(AcroFields fields, AcroFields.Item item) {
+    private List<List<BaseFont>> ownFonts(AcroFields fields, AcroFields.Item item) {
         List<List<BaseFont>> widgets = new ArrayList<>();
         for (int k = 0; k < item.size(); k++) {
-            TextField probe = new TextField(null, null, null);
-            List<BaseFont> fonts = new ArrayList<>();
-            try {
-                fields.decodeGenericDictionary(item.getMerged(k), probe);
-                fonts.add(probe.getFont() != null ? probe.getFont() : BaseFont.createFont());
-                if (probe.getExtensionFont() != null) {
-                    fonts.add(probe.getExtensionFont());
-                }
-            } catch (Exception unreadable) {
-                // Nothing known of this widget's font: every character needs a font of ours.
-            }
-            widgets.add(fonts);
+            widgets.add(widgetFonts(fields, item.getMerged(k)));
         }
         return widgets;
+    }
+
+    /** Reading a form font is slow and most fields share a few: each is read once a save. */
+    private List<BaseFont> widgetFonts(AcroFields fields, PdfDictionary merged) {
+        PdfString da = merged.getAsString(PdfName.DA);
+        PdfDictionary resources = merged.getAsDict(PdfName.DR);
+        PdfDictionary fonts = resources == null ? null : resources.getAsDict(PdfName.FONT);
+        Object name = da == null ? null : AcroFields.splitDAelements(da.toUnicodeString())[AcroFields.DA_FONT];
+        PdfObject font = fonts == null || name == null ? null : fonts.get(new PdfName(name.toString()));
+        if (!(font instanceof PdfIndirectReference)) {
+            return decode(fields, merged);
+        }
+        return known.computeIfAbsent(((PdfIndirectReference) font).getNumber(), n -> decode(fields, merged));
+    }
+
+    private static List<BaseFont> decode(AcroFields fields, PdfDictionary merged) {
+        TextField probe = new TextField(null, null, null);
+        List<BaseFont> fonts = new ArrayList<>();
+        try {
+            fields.decodeGenericDictionary(merged, probe);
+            fonts.add(probe.getFont() != null ? probe.getFont() : BaseFont.createFont());
+            if (probe.getExtensionFont() != null) {
+                fonts.add(probe.getExtensionFont());
+            }
+        } catch (Exception unreadable) {
+            // Nothing known of this widget's font: every character needs a font of ours.
+        }
+        return fonts;
     }
 
     private static boolean lacks(List<BaseFont> fonts, int c) {
