@@ -5,6 +5,7 @@
 #include "e2e_support.h"
 
 #include <gtest/gtest.h>
+#include <unzip.h>
 
 #include <algorithm>
 #include <array>
@@ -210,6 +211,19 @@ TEST_F(PdfForms, TheSampleFormFillsAsTheReadmeSays) {
   EXPECT_NE(fields(filled).find("\"fields\": []"), std::string::npos) << fields(filled);
   const std::string fonts = output("pdffonts " + shellQuoted(filled));
   EXPECT_NE(fonts.find("+DejaVuSans"), std::string::npos) << fonts;
+}
+
+// The font that draws what a form's own font lacks travels inside the plug-in
+// file, whole, so a server without DejaVu Sans still has it.
+TEST(PdfFormsPayload, ThePlugInCarriesDejaVuSans) {
+  unzFile payload = unzOpen(quilletPlugin().c_str());
+  ASSERT_NE(payload, nullptr);
+  ASSERT_EQ(unzLocateFile(payload, "com/kivro/quillet/pdf/fonts/DejaVuSans.ttf", 1), UNZ_OK);
+  unz_file_info info{};
+  ASSERT_EQ(unzGetCurrentFileInfo(payload, &info, nullptr, 0, nullptr, 0, nullptr, 0), UNZ_OK);
+  EXPECT_EQ(info.uncompressed_size, std::filesystem::file_size("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+  EXPECT_EQ(unzLocateFile(payload, "com/kivro/quillet/pdf/fonts/DejaVuSans-LICENSE.txt", 1), UNZ_OK);
+  unzClose(payload);
 }
 
 TEST_F(PdfForms, DamagedInputEndsInAClearErrorAndTheHostCarriesOn) {
