@@ -1,14 +1,18 @@
 // PDF forms through the real plug-in: loading by name and password, the
 // pseudo-fields, filling and flattening proved by poppler and qpdf, signature
-// states, and damaged input that must end in a clear error.
+// states and signed saves proved by pdfsig, the README's sample form run
+// through the console, and damaged input that must end in a clear error.
 #include "e2e_support.h"
 
 #include <gtest/gtest.h>
+#include <unzip.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -28,6 +32,11 @@ std::string output(const std::string &command) {
 }
 
 std::string shellQuoted(const std::string &path) { return "'" + path + "'"; }
+
+std::string fileBytes(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 class PdfForms : public ::testing::Test {
 protected:
@@ -153,6 +162,68 @@ TEST_F(PdfForms, SignatureFieldsGiveTheirRevisionAndCoverage) {
   EXPECT_EQ(run.text("QuilletDocReadValue(\"approval\")"), "Revision: 1\rCoversWholeDocument: true");
   ASSERT_EQ(loadFile("modified.pdf"), "1");
   EXPECT_EQ(run.text("QuilletDocReadValue(\"approval\")"), "Revision: 1\rCoversWholeDocument: false");
+}
+
+// A signed form saved unchanged is the same file; saved changed, the signed
+// bytes come first and the signature still holds for them; flattening is refused.
+TEST_F(PdfForms, ASignedFormKeepsItsSignatureThroughSaves) {
+  ASSERT_EQ(loadFile("signed.pdf"), "1");
+  const std::string unchanged = saveFile("signed-unchanged.pdf");
+  EXPECT_EQ(fileBytes(unchanged), fileBytes(fixture("signed.pdf")));
+  const std::string before = output("pdfsig " + shellQuoted(unchanged));
+  EXPECT_NE(before.find("Signature is Valid"), std::string::npos) << before;
+  EXPECT_NE(before.find("Total document signed"), std::string::npos) << before;
+
+  ASSERT_EQ(run.text("QuilletDocWriteValue(\"name\"; \"Łódź – 東京\")"), "1");
+  const std::string changed = saveFile("signed-changed.pdf");
+  const std::string after = output("pdfsig " + shellQuoted(changed));
+  EXPECT_NE(after.find("Signature is Valid"), std::string::npos) << after;
+  EXPECT_NE(after.find("Not total document signed"), std::string::npos) << after;
+  EXPECT_EQ(fileBytes(changed).substr(0, fileBytes(unchanged).size()), fileBytes(unchanged));
+  EXPECT_NE(fields(changed).find("\"value\": \"u:Łódź – 東京\""), std::string::npos) << fields(changed);
+
+  EXPECT_EQ(run.text("QuilletDocSaveFile(\"" + out + "signed-flat.pdf\"; \"flatten=true\")"), "ERROR");
+  EXPECT_EQ(lastError(), "This form is signed, and flattening it would destroy its signatures;"
+                         " save it without flatten=true");
+  EXPECT_FALSE(std::filesystem::exists(out + "signed-flat.pdf"));
+}
+
+// The README's example on the sample form, through the console from the
+// repository's folder: every script drawn after flattening, the maximum length
+// refused with its message.
+TEST_F(PdfForms, TheSampleFormFillsAsTheReadmeSays) {
+  const std::string root = std::string(FIXTURES_DIR) + "/../..";
+  const std::string filled = out + "form-filled.pdf";
+  const std::string calculations =
+      "'QuilletDocLoad(\"docs/samples/form.pdf\")' 'QuilletDocListFields' "
+      "'QuilletDocWriteValue(\"name\"; \"Zoë Παπαδοπούλου\")' "
+      "'QuilletDocWriteValue(\"city\"; \"Zürich – Москва – 東京 ✓\")' "
+      "'QuilletDocWriteValue(\"postcode\"; \"8001 Zürich\")' 'QuilletLastError' "
+      "'QuilletDocSaveFile(\"" + filled + "\"; \"flatten=true\")'";
+  const std::string console = output("cd " + shellQuoted(root) + " && \"" + QUILLET_CONSOLE_PATH + "\" --plugin " +
+                                     shellQuoted(quilletPlugin()) + " " + calculations + " 2>/dev/null");
+  EXPECT_EQ(console, "1\nname\ncity\npostcode\nnotes\nagree\n1\n1\nERROR\n"
+                     "The field 'postcode' holds at most 5 characters; the value written has 11\n"
+                     "file:" + filled + "\n");
+  const std::string page = pdftotext(filled);
+  EXPECT_NE(page.find("Zoë Παπαδοπούλου"), std::string::npos) << page;
+  EXPECT_NE(page.find("Zürich – Москва – 東京 ✓"), std::string::npos) << page;
+  EXPECT_NE(fields(filled).find("\"fields\": []"), std::string::npos) << fields(filled);
+  const std::string fonts = output("pdffonts " + shellQuoted(filled));
+  EXPECT_NE(fonts.find("+DejaVuSans"), std::string::npos) << fonts;
+}
+
+// The font that draws what a form's own font lacks travels inside the plug-in
+// file, whole, so a server without DejaVu Sans still has it.
+TEST(PdfFormsPayload, ThePlugInCarriesDejaVuSans) {
+  unzFile payload = unzOpen(quilletPlugin().c_str());
+  ASSERT_NE(payload, nullptr);
+  ASSERT_EQ(unzLocateFile(payload, "com/kivro/quillet/pdf/fonts/DejaVuSans.ttf", 1), UNZ_OK);
+  unz_file_info info{};
+  ASSERT_EQ(unzGetCurrentFileInfo(payload, &info, nullptr, 0, nullptr, 0, nullptr, 0), UNZ_OK);
+  EXPECT_EQ(info.uncompressed_size, std::filesystem::file_size("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+  EXPECT_EQ(unzLocateFile(payload, "com/kivro/quillet/pdf/fonts/DejaVuSans-LICENSE.txt", 1), UNZ_OK);
+  unzClose(payload);
 }
 
 TEST_F(PdfForms, DamagedInputEndsInAClearErrorAndTheHostCarriesOn) {

@@ -7,7 +7,9 @@ import com.kivro.quillet.pdf.PdfFieldOrder;
 import com.kivro.quillet.pdf.PdfFormFiller;
 import com.kivro.quillet.pdf.PdfImages;
 import com.kivro.quillet.pdf.PdfInformation;
+import com.kivro.quillet.pdf.PdfMaxLength;
 import com.kivro.quillet.pdf.PdfPageText;
+import com.kivro.quillet.pdf.fonts.FallbackFonts;
 import com.lowagie.text.pdf.AcroFields;
 import com.lowagie.text.pdf.PdfReader;
 import java.awt.image.BufferedImage;
@@ -35,9 +37,11 @@ import java.util.regex.Pattern;
  */
 public class PdfModel implements QuilletModel, FlattenOnSave {
     private static final String DEFAULT_NAME = "file.pdf";
+    private static final FallbackFonts SYSTEM_FONTS = new FallbackFonts();
     private static final Pattern IMAGE_FIELD = Pattern.compile("@image\\s*\\[([0-9]+)\\]");
 
     private final Properties properties;
+    private final FallbackFonts fonts;
     private InputStreamInfo stream;
     private String name = DEFAULT_NAME;
     private byte[] content;
@@ -50,7 +54,13 @@ public class PdfModel implements QuilletModel, FlattenOnSave {
     private boolean flatten;
 
     public PdfModel(Properties properties) {
+        this(properties, SYSTEM_FONTS);
+    }
+
+    /** @param fonts where appearances find the characters a field's own font lacks */
+    PdfModel(Properties properties, FallbackFonts fonts) {
         this.properties = properties;
+        this.fonts = fonts;
     }
 
     /** Whether the next save flattens the form; every save function sets it. */
@@ -191,7 +201,9 @@ public class PdfModel implements QuilletModel, FlattenOnSave {
         if (!values.containsKey(fieldName)) {
             throw new FeedbackException("Unknown field name: " + fieldName);
         }
-        values.put(fieldName, textForm(value));
+        String text = textForm(value);
+        PdfMaxLength.check(fields(), fieldName, text);
+        values.put(fieldName, text);
         written.add(fieldName);
     }
 
@@ -216,10 +228,15 @@ public class PdfModel implements QuilletModel, FlattenOnSave {
     /**
      * Stamps a fresh copy with the written values. Only written fields are set: the others keep
      * their values and appearances exactly as loaded (a multiple choice list or a signature is not
-     * rewritten through a single text).
+     * rewritten through a single text). With nothing written and nothing to flatten, the saved
+     * file is the loaded bytes themselves.
      */
     @Override
     public void writeToOutput(OutputStream out) throws Exception {
+        if (written.isEmpty() && !flatten) {
+            out.write(content);
+            return;
+        }
         Map<String, String> changes = new LinkedHashMap<>();
         if (formValues != null) {
             for (Map.Entry<String, String> entry : formValues.entrySet()) {
@@ -228,7 +245,7 @@ public class PdfModel implements QuilletModel, FlattenOnSave {
                 }
             }
         }
-        PdfFormFiller.fill(parse(), password, changes, flatten, out);
+        PdfFormFiller.fill(parse(), password, changes, flatten, fonts, out);
     }
 
     @Override

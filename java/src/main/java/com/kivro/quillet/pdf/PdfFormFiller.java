@@ -2,7 +2,9 @@ package com.kivro.quillet.pdf;
 
 import com.kivro.plinth.FeedbackException;
 import com.lowagie.text.DocumentException;
+import com.kivro.quillet.pdf.fonts.FallbackFonts;
 import com.lowagie.text.pdf.AcroFields;
+import com.lowagie.text.pdf.BaseFont;
 import com.lowagie.text.pdf.PdfDictionary;
 import com.lowagie.text.pdf.PdfName;
 import com.lowagie.text.pdf.PdfReader;
@@ -10,14 +12,17 @@ import com.lowagie.text.pdf.PdfStamper;
 import com.lowagie.text.pdf.PdfString;
 import java.io.IOException;
 import java.io.OutputStream;
+import java.util.ArrayList;
+import java.util.HashMap;
 import java.util.Map;
 import java.util.logging.Level;
 import java.util.logging.Logger;
 
 /**
- * Stamps a fresh copy of a form onto an output stream with new field values, regenerating
- * their appearances and, when asked, flattening the fields into page content. An encrypted
- * form is written encrypted again, with its own passwords, permissions and method.
+ * Stamps a fresh copy of a form onto an output stream with new field values, regenerating the
+ * appearances of those fields only (with fonts of ours for characters the field's font lacks)
+ * and, when asked, flattening the fields into page content. An encrypted form is written
+ * encrypted again, with its own passwords, permissions and method.
  */
 public final class PdfFormFiller {
     private static final Logger LOG = Logger.getLogger(PdfFormFiller.class.getName());
@@ -27,23 +32,34 @@ public final class PdfFormFiller {
     }
 
     /**
+     * A signed form is saved as an incremental update: its original bytes stay as they are and the
+     * changed objects follow them, so each signature still holds for what it signed.
+     *
      * @param copy a reader of its own, parsed for this save only (the stamper takes it over)
      * @param ownerPassword the password the form was loaded with, or null
      * @param values the fields to set, in the order to set them; a null value sets empty text
      */
-    public static void fill(PdfReader copy, byte[] ownerPassword, Map<String, String> values, boolean flatten, OutputStream out)
-            throws Exception {
-        if (copy.isEncrypted() && !copy.isOpenedWithFullPermissions()) {
-            throw new FeedbackException("This PDF is encrypted and was loaded without its owner password;"
-                    + " saving it needs the owner password as the password option");
+    public static void fill(PdfReader copy, byte[] ownerPassword, Map<String, String> values, boolean flatten,
+            FallbackFonts fonts, OutputStream out) throws Exception {
+        boolean signed;
+        Map<String, ArrayList<BaseFont>> extraFonts;
+        try {
+            signed = checkSavable(copy, flatten);
+            extraFonts = extraFonts(copy.getAcroFields(), values, fonts);
+        } catch (FeedbackException | RuntimeException refused) {
+            copy.close();
+            throw refused;
         }
-        PdfStamper stamper = new PdfStamper(copy, out);
+        PdfStamper stamper = signed ? new PdfStamper(copy, out, '\0', true) : new PdfStamper(copy, out);
         boolean closed = false;
         try {
-            keepEncryption(copy, ownerPassword, stamper);
-            stamper.setFormFlattening(flatten);
+            if (!signed) {
+                keepEncryption(copy, ownerPassword, stamper);
+                stamper.setFormFlattening(flatten);
+            }
             AcroFields fields = stamper.getAcroFields();
             for (Map.Entry<String, String> entry : values.entrySet()) {
+                fields.setSubstitutionFonts(extraFonts.get(entry.getKey()));
                 set(fields, entry.getKey(), entry.getValue() == null ? "" : entry.getValue());
             }
             closed = true;
@@ -52,6 +68,42 @@ public final class PdfFormFiller {
             if (!closed) {
                 copy.close();
             }
+        }
+    }
+
+    /** Whether the form is signed; fails before anything is written when it cannot be saved as asked. */
+    private static boolean checkSavable(PdfReader copy, boolean flatten) throws FeedbackException {
+        if (copy.isEncrypted() && !copy.isOpenedWithFullPermissions()) {
+            throw new FeedbackException("This PDF is encrypted and was loaded without its owner password;"
+                    + " saving it needs the owner password as the password option");
+        }
+        boolean signed = !copy.getAcroFields().getSignatureNames().isEmpty();
+        refuseBreakingSignatures(copy, signed, flatten);
+        return signed;
+    }
+
+    /** Per field, the fonts its new appearance needs beside its own; fails on a character none has. */
+    private static Map<String, ArrayList<BaseFont>> extraFonts(AcroFields fields, Map<String, String> values,
+            FallbackFonts fonts) throws FeedbackException {
+        Map<String, ArrayList<BaseFont>> extra = new HashMap<>();
+        AppearanceFonts appearance = new AppearanceFonts(fonts);
+        for (Map.Entry<String, String> entry : values.entrySet()) {
+            String value = entry.getValue() == null ? "" : entry.getValue();
+            extra.put(entry.getKey(), appearance.forField(fields, entry.getKey(), value));
+        }
+        return extra;
+    }
+
+    /** Flattening removes the signature fields; a damaged file cannot take an update after its bytes. */
+    private static void refuseBreakingSignatures(PdfReader copy, boolean signed, boolean flatten)
+            throws FeedbackException {
+        if (signed && flatten) {
+            throw new FeedbackException("This form is signed, and flattening it would destroy its signatures;"
+                    + " save it without flatten=true");
+        }
+        if (signed && copy.isRebuilt()) {
+            throw new FeedbackException("This signed form is damaged (its cross-reference table had to be rebuilt),"
+                    + " so changes cannot be added without breaking its signatures");
         }
     }
 

@@ -5,10 +5,13 @@ import com.lowagie.text.Image;
 import com.lowagie.text.PageSize;
 import com.lowagie.text.Paragraph;
 import com.lowagie.text.Rectangle;
+import com.lowagie.text.pdf.PdfArray;
 import com.lowagie.text.pdf.PdfDate;
 import com.lowagie.text.pdf.PdfDictionary;
 import com.lowagie.text.pdf.PdfFormField;
+import com.lowagie.text.pdf.PdfIndirectReference;
 import com.lowagie.text.pdf.PdfName;
+import com.lowagie.text.pdf.PdfNumber;
 import com.lowagie.text.pdf.PdfReader;
 import com.lowagie.text.pdf.PdfSignature;
 import com.lowagie.text.pdf.PdfSignatureAppearance;
@@ -66,6 +69,9 @@ public final class PdfFixtures {
         boolean blankPage;
         String creationDate;
         String modDate;
+        int maxLength;
+        boolean formattedAmount;
+        boolean narrowFont;
 
         public Form images() {
             images = true;
@@ -110,6 +116,31 @@ public final class PdfFixtures {
         /** A text field whose default appearance the library cannot parse when it fills it. */
         public Form unfillableField(String name) {
             badTextField = name;
+            return this;
+        }
+
+        /** Adds the text field "code" that holds at most this many characters. */
+        public Form maxLength(int characters) {
+            maxLength = characters;
+            return this;
+        }
+
+        /**
+         * Adds the text field "amount" whose value is 1123213321 and whose appearance shows it
+         * formatted, 1,123,213,321.00, as a viewer's format script leaves it: regenerating that
+         * appearance from the value would lose the formatting.
+         */
+        public Form formattedAmount() {
+            formattedAmount = true;
+            return this;
+        }
+
+        /**
+         * Adds the text field "narrow" whose font is Helvetica in WinAnsi with ü (code 252) replaced
+         * by a bullet, so the field's own font cannot encode ü.
+         */
+        public Form narrowFont() {
+            narrowFont = true;
             return this;
         }
 
@@ -181,6 +212,22 @@ public final class PdfFixtures {
             TextField extra = new TextField(writer, new Rectangle(320, y, 560, y + 9), "field" + i);
             writer.addAnnotation(extra.getTextField());
         }
+        if (spec.maxLength > 0) {
+            TextField code = new TextField(writer, new Rectangle(320, 660, 560, 680), "code");
+            code.setMaxCharacterLength(spec.maxLength);
+            writer.addAnnotation(code.getTextField());
+        }
+        if (spec.formattedAmount) {
+            TextField amount = new TextField(writer, new Rectangle(320, 620, 560, 640), "amount");
+            amount.setText("1,123,213,321.00");
+            PdfFormField field = amount.getTextField();
+            field.put(PdfName.V, new PdfString("1123213321"));
+            writer.addAnnotation(field);
+        }
+        if (spec.narrowFont) {
+            TextField narrow = new TextField(writer, new Rectangle(320, 580, 560, 600), "narrow");
+            writer.addAnnotation(narrow.getTextField());
+        }
         if (spec.badTextField != null) {
             TextField bad = new TextField(writer, new Rectangle(320, 700, 560, 720), spec.badTextField);
             writer.addAnnotation(bad.getTextField());
@@ -200,7 +247,41 @@ public final class PdfFixtures {
         }
         document.add(new Paragraph("Second page"));
         document.close();
-        return spec.badTextField == null ? out.toByteArray() : breakRectangle(out.toByteArray(), spec.badTextField);
+        byte[] pdf = spec.narrowFont ? narrowEncoding(out.toByteArray()) : out.toByteArray();
+        return spec.badTextField == null ? pdf : breakRectangle(pdf, spec.badTextField);
+    }
+
+    /** The field "narrow" gets a font of its own in the form's resources, Helvetica without ü. */
+    private static byte[] narrowEncoding(byte[] pdf) throws Exception {
+        PdfReader reader = new PdfReader(pdf);
+        ByteArrayOutputStream out = new ByteArrayOutputStream();
+        PdfStamper stamper = new PdfStamper(reader, out);
+        PdfDictionary encoding = new PdfDictionary(PdfName.ENCODING);
+        encoding.put(PdfName.BASEENCODING, PdfName.WIN_ANSI_ENCODING);
+        PdfArray differences = new PdfArray();
+        differences.add(new PdfNumber(252));
+        differences.add(new PdfName("bullet"));
+        encoding.put(PdfName.DIFFERENCES, differences);
+        PdfDictionary font = new PdfDictionary(PdfName.FONT);
+        font.put(PdfName.SUBTYPE, PdfName.TYPE1);
+        font.put(PdfName.BASEFONT, PdfName.HELVETICA);
+        font.put(PdfName.ENCODING, encoding);
+        PdfIndirectReference reference = stamper.getWriter().addToBody(font).getIndirectReference();
+        PdfDictionary form = reader.getCatalog().getAsDict(PdfName.ACROFORM);
+        PdfDictionary resources = form.getAsDict(PdfName.DR);
+        if (resources == null) {
+            resources = new PdfDictionary();
+            form.put(PdfName.DR, resources);
+        }
+        PdfDictionary fonts = resources.getAsDict(PdfName.FONT);
+        if (fonts == null) {
+            fonts = new PdfDictionary();
+            resources.put(PdfName.FONT, fonts);
+        }
+        fonts.put(new PdfName("Narrow"), reference);
+        reader.getAcroFields().getFieldItem("narrow").getWidget(0).put(PdfName.DA, new PdfString("/Narrow 0 Tf 0 g"));
+        stamper.close();
+        return out.toByteArray();
     }
 
     /** The field's widget gets a name where its rectangle belongs, which filling cannot place. */
@@ -326,6 +407,16 @@ public final class PdfFixtures {
     }
 
     /** A signed form with one more revision appended that changes the field "name". */
+    /** The signed form with its last cross-reference offset pointing a few bytes off, which the parser repairs. */
+    public static byte[] misplacedCrossReference(byte[] pdf) {
+        String text = new String(pdf, java.nio.charset.StandardCharsets.ISO_8859_1);
+        int at = text.lastIndexOf("startxref");
+        java.util.regex.Matcher offset = java.util.regex.Pattern.compile("startxref\\s+(\\d+)").matcher(text);
+        offset.find(at);
+        String moved = text.substring(0, at) + "startxref\n" + (Long.parseLong(offset.group(1)) + 7) + "\n%%EOF\n";
+        return moved.getBytes(java.nio.charset.StandardCharsets.ISO_8859_1);
+    }
+
     public static byte[] modifiedAfterSigning(byte[] signed) throws Exception {
         PdfReader reader = new PdfReader(signed);
         ByteArrayOutputStream out = new ByteArrayOutputStream();

@@ -50,6 +50,22 @@ public final class PdfReaders {
         throw new AssertionError("pdfinfo gave no Encrypted line for " + pdf);
     }
 
+    /** pdfsig's report of every signature (it exits 0 whatever the signatures' state). */
+    public static String pdfsig(Path pdf) throws Exception {
+        return run(List.of("pdfsig", pdf.toString()), 0);
+    }
+
+    /** pdffonts' table: one line a font, with its name, type, encoding and whether it is embedded. */
+    public static String pdffonts(Path pdf) throws Exception {
+        return run(List.of("pdffonts", pdf.toString()), 0);
+    }
+
+    /** The font files fontconfig knows that have the character (hexadecimal code point). */
+    public static List<String> fontconfigFonts(String hex) throws Exception {
+        String listed = run(List.of("fc-list", "--format=%{file}\n", ":charset=" + hex), 0);
+        return listed.isBlank() ? List.of() : List.of(listed.split("\n"));
+    }
+
     /** qpdf --check must find no error (exit 0, not 2 or 3 for warnings). */
     public static void assertValid(Path pdf, String... options) throws Exception {
         List<String> command = new ArrayList<>(List.of("qpdf", "--check"));
