@@ -67,7 +67,8 @@ class SafeXmlTest {
         SafeXml.write(document, bytes);
         byte[] written = bytes.toByteArray();
         // A UTF-16 document is written back in UTF-16, with a byte-order mark.
-        String text = new String(written, (written[0] & 0xFF) == 0xFE ? StandardCharsets.UTF_16 : StandardCharsets.UTF_8);
+        Charset charset = (written[0] & 0xFF) == 0xFE ? StandardCharsets.UTF_16 : StandardCharsets.UTF_8;
+        String text = new String(written, charset);
         return text.substring(0, text.indexOf("?>") + 2);
     }
 
