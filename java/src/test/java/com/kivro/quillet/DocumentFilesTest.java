@@ -1,10 +1,12 @@
 package com.kivro.quillet;
 
 import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assumptions.assumeTrue;
 
 import com.kivro.plinth.FeedbackException;
+import com.kivro.plinth.PluginUtils;
 import java.io.IOException;
 import java.io.OutputStream;
 import java.lang.reflect.Proxy;
@@ -157,5 +159,24 @@ class DocumentFilesTest {
         run("chown", "-h", "0", planted.toString()); // one's own link there is followed
         DocumentFiles.write(document("meant"), planted.toFile());
         assertEquals("meant", Files.readString(victim));
+    }
+
+    @Test
+    void withLocalAccessForbiddenALinkCannotLeadASaveOutOfTheTemporaryFolder() throws Exception {
+        Path outside = Path.of("/var/tmp", "quillet-link-target-" + System.nanoTime() + ".xml");
+        Path link = folder.resolve("doc.xml");
+        run("ln", "-s", outside.toString(), link.toString());
+        System.setProperty(PluginUtils.PREVENT_LOCAL_FILE_ACCESS, "true");
+        try {
+            DocumentFiles.write(document("allowed"), folder.resolve("plain.xml").toFile());
+            SecurityException e = assertThrows(SecurityException.class,
+                    () -> DocumentFiles.write(document("refused"), link.toFile()));
+            assertEquals("Local file access is not available due to security restrictions on this server.",
+                    e.getMessage());
+        } finally {
+            System.clearProperty(PluginUtils.PREVENT_LOCAL_FILE_ACCESS);
+        }
+        assertEquals("allowed", Files.readString(folder.resolve("plain.xml")));
+        assertFalse(Files.exists(outside), "nothing written outside");
     }
 }
