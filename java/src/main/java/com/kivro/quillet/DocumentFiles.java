@@ -97,7 +97,10 @@ final class DocumentFiles {
 
     /** The start of a name, so that the file written beside it stays within the longest name. */
     private static String shortened(String name) {
-        return name.length() <= 32 ? name : name.substring(0, 32);
+        if (name.length() <= 32) {
+            return name;
+        }
+        return name.substring(0, Character.isHighSurrogate(name.charAt(31)) ? 31 : 32);
     }
 
     private static FeedbackException unableToWrite(File target, IOException e) {
