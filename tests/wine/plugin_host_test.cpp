@@ -374,6 +374,47 @@ void oneBoxPerProcess(Case &c) {
   c.expectMessage(desktopLog(c.setup(), "FMPro"), "INIT - Appending to existing log file");
 }
 
+size_t countMessages(const std::string &logPath, const std::string &message) {
+  const std::vector<std::string> lines = logMessages(readFile(logPath));
+  return static_cast<size_t>(std::count(lines.begin(), lines.end(), message));
+}
+
+// An exclusive lock over a whole file, taken as the Java VM's FileChannel.tryLock takes it.
+bool lockWholeFile(HANDLE file) {
+  OVERLAPPED from{};
+  return LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 0xFFFFFFFF, 0x7FFFFFFF, &from);
+}
+
+// While the VM runs, the hosted log handler holds the plug-in log open for
+// appending and an exclusive lock on the lock file beside it ("<log>.lck");
+// the host's lines must still reach the log, through its shared open. (Windows
+// enforces a lock on every other handle, so a lock on the log itself would
+// lose those lines; Wine does not enforce locks on reads and writes, and the
+// hosted tests check that the handler never locks the log.)
+void hostedLogLockHeld(Case &c) {
+  desktopEnvironment(c.setup());
+  clearRuntimeKey();
+  if (!c.load()) return;
+  c.init(kFMXT_Pro);
+  const std::string log = desktopLog(c.setup(), "FMPro");
+  HANDLE hostedLog = CreateFileW(wide(log).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                 OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE lockFile = CreateFileW(wide(log + ".lck").c_str(), GENERIC_READ | GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+  c.expect(hostedLog != INVALID_HANDLE_VALUE && lockFile != INVALID_HANDLE_VALUE, "the hosted side's files open");
+  c.expect(lockWholeFile(lockFile), "the lock file is locked");
+  DWORD written = 0;
+  c.expect(WriteFile(hostedLog, "hosted line\r\n", 13, &written, nullptr), "the hosted side appends");
+  c.init(kFMXT_Pro);
+  c.init(kFMXT_Pro);
+  c.expect(countMessages(log, "hosted line") == 1, "the hosted line is in the log:\n" + readFile(log));
+  c.expect(countMessages(log, "INIT - Appending to existing log file") == 2,
+           "both of the host's lines arrive while the lock is held:\n" + readFile(log));
+  CloseHandle(lockFile);
+  CloseHandle(hostedLog);
+}
+
 // The maker's folder of the machine-wide application data folder, which the
 // registry's "Common AppData" names.
 std::string markerFolder() {
@@ -447,6 +488,7 @@ const std::vector<NamedCase> &cases() {
       {"runtime without JNI_CreateJavaVM", runtimeWithoutCreate},
       {"runtime answers an error", runtimeAnswersError},
       {"one error box per process", oneBoxPerProcess},
+      {"host's log lines while the hosted log is locked", hostedLogLockHeld},
       {"headless marker file", headlessMarker},
       {"profiler marker, without and with its agent", profilerMarker},
   };

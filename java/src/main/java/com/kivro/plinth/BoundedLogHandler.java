@@ -4,10 +4,12 @@ import java.io.ByteArrayOutputStream;
 import java.io.File;
 import java.io.FileOutputStream;
 import java.io.IOException;
+import java.nio.channels.FileChannel;
 import java.nio.channels.FileLock;
 import java.nio.charset.Charset;
 import java.nio.file.Files;
 import java.nio.file.StandardCopyOption;
+import java.nio.file.StandardOpenOption;
 import java.util.concurrent.Executors;
 import java.util.concurrent.ScheduledExecutorService;
 import java.util.concurrent.TimeUnit;
@@ -20,7 +22,9 @@ import java.util.logging.LogRecord;
  * Appends the hosted log to one file and keeps its size bounded: past the limit the file
  * becomes the one backup (its name + ".1") and a new file starts with a line saying so. The
  * host writes its own lines into the same file, so the size is taken from the file itself.
- * While open, the file is locked, which tells a later process that it is still in use.
+ * While open, the handler locks a file beside the log ({@link #lockFile}), which tells a later
+ * process that the log is still in use. The log itself is never locked: Windows enforces a lock
+ * on every other handle, and each line the host appended would be lost.
  *
  * <p>Every function call logs a line at config level, so lines below info level are collected
  * and written together: at the next line of info level or above (which is written at once, after
@@ -50,6 +54,7 @@ final class BoundedLogHandler extends Handler {
     private final long limit;
     private final ByteArrayOutputStream gathered = new ByteArrayOutputStream(8192);
     private FileOutputStream out;
+    private FileChannel lockChannel;
     private FileLock lock;
     private long sizeEstimate;
     private int recordsSinceCheck;
@@ -61,6 +66,12 @@ final class BoundedLogHandler extends Handler {
         setLevel(Level.ALL); // the loggers decide what is written
         setFormatter(new HostedLogFormatter());
         open();
+        lock();
+    }
+
+    /** The file whose lock says that the log is in use: the log's name followed by ".lck". */
+    static File lockFile(File log) {
+        return new File(log.getPath() + ".lck");
     }
 
     File backup() {
@@ -118,6 +129,7 @@ final class BoundedLogHandler extends Handler {
     public synchronized void close() {
         flush();
         release();
+        unlock();
     }
 
     /** Adds the record's text to the gathered lines; false when it could not be formatted. */
@@ -180,26 +192,50 @@ final class BoundedLogHandler extends Handler {
 
     private void open() throws IOException {
         out = new FileOutputStream(file, true);
-        try {
-            lock = out.getChannel().tryLock();
-        } catch (IOException | RuntimeException e) {
-            lock = null; // a file system without locks: the log still works
-        }
         sizeEstimate = file.length();
     }
 
     private void release() {
         try {
-            if (lock != null && lock.isValid()) {
-                lock.release();
-            }
             if (out != null) {
                 out.close();
             }
         } catch (IOException e) {
             // closing: nothing left to report to
         }
-        lock = null;
         out = null;
+    }
+
+    /** Another process of the same log (one log per application type) may hold it already. */
+    private void lock() {
+        try {
+            lockChannel = FileChannel.open(lockFile(file).toPath(), StandardOpenOption.CREATE,
+                    StandardOpenOption.WRITE);
+            lock = lockChannel.tryLock();
+        } catch (IOException | RuntimeException e) {
+            lock = null; // a folder or file system without locks: the log still works
+        }
+        if (lock == null) {
+            unlock();
+        }
+    }
+
+    private void unlock() {
+        boolean held = lock != null && lock.isValid();
+        try {
+            if (held) {
+                lock.release();
+            }
+            if (lockChannel != null) {
+                lockChannel.close();
+            }
+            if (held) {
+                Files.deleteIfExists(lockFile(file).toPath()); // another process's lock stays
+            }
+        } catch (IOException e) {
+            // closing: nothing left to report to
+        }
+        lock = null;
+        lockChannel = null;
     }
 }

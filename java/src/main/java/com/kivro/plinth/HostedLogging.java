@@ -89,8 +89,8 @@ final class HostedLogging {
 
     /**
      * Each process without a log path writes a temporary log of its own. A process holds a
-     * lock on its log while it runs, so an unlocked one belongs to a process that has ended:
-     * it goes, with its backup and lock file.
+     * lock on its log's lock file while it runs, so a log whose lock file is not locked belongs
+     * to a process that has ended: it goes, with its backup and lock file.
      */
     static void removeEndedProcessLogs(File temporaryFolder) {
         File[] files = temporaryFolder.listFiles((folder, name) -> TEMPORARY_LOG.matcher(name).matches());
@@ -102,14 +102,18 @@ final class HostedLogging {
             if (name.endsWith(".log") ? isUnused(file) : !new File(temporaryFolder, name.substring(0,
                     name.lastIndexOf('.'))).exists()) {
                 file.delete();
-                new File(file.getPath() + ".lck").delete();
+                BoundedLogHandler.lockFile(file).delete();
                 new File(file.getPath() + ".1").delete();
             }
         }
     }
 
-    private static boolean isUnused(File file) {
-        try (FileChannel channel = FileChannel.open(file.toPath(), StandardOpenOption.WRITE)) {
+    private static boolean isUnused(File log) {
+        File lockFile = BoundedLogHandler.lockFile(log);
+        if (!lockFile.exists()) {
+            return true;
+        }
+        try (FileChannel channel = FileChannel.open(lockFile.toPath(), StandardOpenOption.WRITE)) {
             FileLock lock = channel.tryLock();
             if (lock == null) {
                 return false;

@@ -9,8 +9,12 @@ import java.io.File;
 import java.io.IOException;
 import java.io.OutputStream;
 import java.io.UncheckedIOException;
+import java.nio.file.AccessDeniedException;
 import java.nio.file.AtomicMoveNotSupportedException;
+import java.nio.file.DirectoryNotEmptyException;
+import java.nio.file.FileSystemException;
 import java.nio.file.Files;
+import java.nio.file.NoSuchFileException;
 import java.nio.file.Path;
 import java.nio.file.StandardCopyOption;
 
@@ -50,31 +54,74 @@ final class DocumentFiles {
 
     /**
      * Writes the document to the target. It is written beside the target first and moved into
-     * place only once complete, so a failed save never leaves an existing file cut short.
+     * place only once complete, so a failed save never leaves an existing file cut short. A
+     * symbolic link is written through and stays; the file keeps the permissions of the file it
+     * replaces, and a new one gets those of any new file there.
      */
     static void write(QuilletModel document, File target) throws Exception {
         PluginUtils.checkWrite(target);
-        File absolute = target.getAbsoluteFile();
-        File parent = absolute.getParentFile();
+        Path destination;
+        try {
+            destination = LinkTarget.of(target.getAbsoluteFile().toPath());
+        } catch (IOException e) {
+            throw unableToWrite(target, e);
+        }
+        if (!destination.equals(target.getAbsoluteFile().toPath())) {
+            PluginUtils.checkWrite(destination.toFile()); // a link must not lead out of where saves may go
+        }
+        File parent = destination.toFile().getParentFile();
         if (parent == null || parent.isFile() || !parent.isDirectory() && !parent.mkdirs()) {
             throw new FeedbackException("Could not create parent directory for file '" + target.getPath() + "'");
         }
         Path partial = null;
         try {
-            partial = Files.createTempFile(parent.toPath(), "." + absolute.getName(), ".part");
+            SavedFilePermissions permissions = SavedFilePermissions.of(destination);
+            partial = Files.createTempFile(parent.toPath(), "." + shortened(destination.getFileName().toString()),
+                    ".part");
             try (OutputStream out = new BufferedOutputStream(Files.newOutputStream(partial))) {
                 document.writeToOutput(out);
             }
-            moveIntoPlace(partial, absolute.toPath());
+            permissions.applyTo(partial);
+            moveIntoPlace(partial, destination);
             partial = null;
-        } catch (IOException | UncheckedIOException e) {
-            String detail = e instanceof UncheckedIOException ? e.getCause().getMessage() : e.getMessage();
-            throw new FeedbackException("Unable to write to file '" + target.getPath() + "': " + detail, e);
+        } catch (IOException e) {
+            throw unableToWrite(target, e);
+        } catch (UncheckedIOException e) {
+            throw unableToWrite(target, e.getCause());
         } finally {
             if (partial != null) {
                 Files.deleteIfExists(partial);
             }
         }
+    }
+
+    /** The start of a name, so that the file written beside it stays within the longest name. */
+    private static String shortened(String name) {
+        if (name.length() <= 32) {
+            return name;
+        }
+        return name.substring(0, Character.isHighSurrogate(name.charAt(31)) ? 31 : 32);
+    }
+
+    private static FeedbackException unableToWrite(File target, IOException e) {
+        return new FeedbackException("Unable to write to file '" + target.getPath() + "': " + reason(e), e);
+    }
+
+    /** The file system's reason in words; some failures carry only the file's name. */
+    private static String reason(IOException e) {
+        if (e instanceof FileSystemException && ((FileSystemException) e).getReason() != null) {
+            return ((FileSystemException) e).getReason();
+        }
+        if (e instanceof AccessDeniedException) {
+            return "permission denied";
+        }
+        if (e instanceof NoSuchFileException) {
+            return "no such file or folder";
+        }
+        if (e instanceof DirectoryNotEmptyException) {
+            return "a folder of that name is in the way";
+        }
+        return e.getMessage();
     }
 
     private static void moveIntoPlace(Path from, Path to) throws IOException {

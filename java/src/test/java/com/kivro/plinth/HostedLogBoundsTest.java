@@ -117,17 +117,18 @@ class HostedLogBoundsTest {
     @Test
     void temporaryLogsOfEndedProcessesAreRemovedAndLiveOnesKept() throws IOException {
         for (String name : List.of("TwPluginLog11.log", "TwPluginLog11.log.lck", "TwPluginLog11.log.1",
-                "TwPluginLog12.log.lck", "TwPluginLog13.log", "TwPluginLogX.log", "other.log")) {
+                "TwPluginLog12.log.lck", "TwPluginLog13.log", "TwPluginLog13.log.lck", "TwPluginLog14.log",
+                "TwPluginLogX.log", "other.log")) {
             Files.writeString(folder.resolve(name), "x");
         }
-        // A running process holds a lock on its log; this VM's own lock stands in for it.
-        try (FileChannel channel = FileChannel.open(folder.resolve("TwPluginLog13.log"), StandardOpenOption.WRITE);
+        // A running process holds a lock on its log's lock file; this VM's own lock stands in for it.
+        try (FileChannel channel = FileChannel.open(folder.resolve("TwPluginLog13.log.lck"), StandardOpenOption.WRITE);
                 FileLock held = channel.lock()) {
             File chosen = HostedLogging.chooseLogFile(null, folder.toFile());
             assertTrue(chosen.getName().matches("TwPluginLog\\d+\\.log"), chosen.getName());
             List<String> left = Arrays.stream(folder.toFile().list()).sorted().collect(Collectors.toList());
-            assertEquals(List.of(chosen.getName(), "TwPluginLog13.log", "TwPluginLogX.log", "other.log").stream()
-                    .sorted().collect(Collectors.toList()), left);
+            assertEquals(List.of(chosen.getName(), "TwPluginLog13.log", "TwPluginLog13.log.lck", "TwPluginLogX.log",
+                    "other.log").stream().sorted().collect(Collectors.toList()), left);
         }
     }
 
@@ -143,5 +144,30 @@ class HostedLogBoundsTest {
         }
         HostedLogging.removeEndedProcessLogs(folder.toFile());
         assertFalse(log.exists(), "closed, it belongs to nobody");
+    }
+
+    /** Whether another process can take an exclusive lock on the file (python's fcntl, as the VM locks). */
+    private static boolean lockableByAnotherProcess(File file) throws Exception {
+        Process python = new ProcessBuilder("python3", "-c",
+                "import fcntl, sys\nf = open(sys.argv[1], 'r+')\n"
+                        + "try:\n    fcntl.lockf(f, fcntl.LOCK_EX | fcntl.LOCK_NB)\nexcept OSError:\n    sys.exit(1)",
+                file.getPath()).inheritIO().start();
+        return python.waitFor() == 0;
+    }
+
+    @Test
+    void theLogTheHostAppendsToIsNeverLockedOnlyItsLockFile() throws Exception {
+        File log = folder.resolve("TwPlugins_FMPro.log").toFile();
+        BoundedLogHandler handler = new BoundedLogHandler(log, 1 << 20);
+        File lockFile = new File(log.getPath() + ".lck");
+        try {
+            handler.publish(new LogRecord(Level.INFO, "hosted line"));
+            assertTrue(lockableByAnotherProcess(log), "Windows would refuse the host's lines to a locked log");
+            assertFalse(lockableByAnotherProcess(lockFile), "the lock file says the log is in use");
+        } finally {
+            handler.close();
+        }
+        assertFalse(lockFile.exists(), "closed, the lock file goes");
+        assertEquals(List.of("INFO: hosted line"), messages(log));
     }
 }

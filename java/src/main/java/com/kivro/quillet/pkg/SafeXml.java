@@ -1,6 +1,8 @@
 package com.kivro.quillet.pkg;
 
+import java.io.BufferedInputStream;
 import java.io.File;
+import java.io.FileInputStream;
 import java.io.IOException;
 import java.io.InputStream;
 import java.io.OutputStream;
@@ -28,6 +30,9 @@ import org.xml.sax.SAXException;
  * document fails with the parser's message instead of filling the heap.
  */
 public final class SafeXml {
+    /** What a parsed document's declaration said: "yes", "no", or "" for no standalone value. */
+    private static final String STANDALONE_KEY = "com.kivro.quillet.pkg.standalone";
+
     private SafeXml() {
     }
 
@@ -65,11 +70,25 @@ public final class SafeXml {
     }
 
     public static Document parse(InputStream in, boolean namespaceAware) throws SAXException, IOException {
-        return newBuilder(namespaceAware).parse(in);
+        BufferedInputStream buffered = new BufferedInputStream(in);
+        buffered.mark(XmlDeclaration.HEAD_BYTES);
+        String standalone = XmlDeclaration.standalone(buffered.readNBytes(XmlDeclaration.HEAD_BYTES));
+        buffered.reset();
+        return remembered(newBuilder(namespaceAware).parse(buffered), standalone);
     }
 
     public static Document parse(File file, boolean namespaceAware) throws SAXException, IOException {
-        return newBuilder(namespaceAware).parse(file);
+        String standalone;
+        try (InputStream head = new FileInputStream(file)) {
+            standalone = XmlDeclaration.standalone(head.readNBytes(XmlDeclaration.HEAD_BYTES));
+        }
+        return remembered(newBuilder(namespaceAware).parse(file), standalone);
+    }
+
+    /** The parser keeps no trace of "no" or of no value at all; the tree carries what was read. */
+    private static Document remembered(Document document, String standalone) {
+        document.setUserData(STANDALONE_KEY, standalone, null);
+        return document;
     }
 
     /**
@@ -105,13 +124,32 @@ public final class SafeXml {
         }
     }
 
-    /** Writes a tree as UTF-8 with an XML declaration, standalone as Office parts have it. */
+    /**
+     * Writes a tree as UTF-8 (one read as UTF-16 stays UTF-16) with an XML declaration. A parsed
+     * document's declaration keeps its standalone value, or its lack of one; a tree made here
+     * declares standalone="yes", as Office parts do.
+     */
     public static void write(Node node, OutputStream out) throws TransformerException {
         Transformer transformer = newTransformer();
         transformer.setOutputProperty(OutputKeys.ENCODING, "UTF-8");
-        if (node instanceof Document) {
-            ((Document) node).setXmlStandalone(true);
+        if (!(node instanceof Document)) {
+            transformer.transform(new DOMSource(node), new StreamResult(out));
+            return;
         }
-        transformer.transform(new DOMSource(node), new StreamResult(out));
+        Document document = (Document) node;
+        Object declared = document.getUserData(STANDALONE_KEY);
+        String standalone = declared instanceof String ? (String) declared : "yes";
+        // The serialiser writes standalone="no" for a tree not marked standalone, and leaves the
+        // value out for one that is unless the output asks for "yes".
+        boolean marked = document.getXmlStandalone();
+        document.setXmlStandalone(!"no".equals(standalone));
+        if ("yes".equals(standalone)) {
+            transformer.setOutputProperty(OutputKeys.STANDALONE, "yes");
+        }
+        try {
+            transformer.transform(new DOMSource(document), new StreamResult(out));
+        } finally {
+            document.setXmlStandalone(marked);
+        }
     }
 }
