@@ -1,5 +1,6 @@
 package com.kivro.quillet.extract;
 
+import com.kivro.quillet.pkg.LeadingBytes;
 import java.io.IOException;
 import java.io.InputStream;
 import java.io.InputStreamReader;
@@ -60,34 +61,22 @@ public final class TextDecoding {
 
     static Encoding encodingOf(Source source) throws IOException {
         byte[] head = source.head(4);
-        if (startsWith(head, 0xEF, 0xBB, 0xBF)) {
+        if (LeadingBytes.startsWith(head, 0xEF, 0xBB, 0xBF)) {
             return new Encoding(StandardCharsets.UTF_8, 3);
         }
-        if (startsWith(head, 0x00, 0x00, 0xFE, 0xFF)) {
+        if (LeadingBytes.startsWith(head, 0x00, 0x00, 0xFE, 0xFF)) {
             return new Encoding(Charset.forName("UTF-32BE"), 4);
         }
-        if (startsWith(head, 0xFF, 0xFE, 0x00, 0x00)) {
+        if (LeadingBytes.startsWith(head, 0xFF, 0xFE, 0x00, 0x00)) {
             return new Encoding(Charset.forName("UTF-32LE"), 4);
         }
-        if (startsWith(head, 0xFE, 0xFF)) {
+        if (LeadingBytes.startsWith(head, 0xFE, 0xFF)) {
             return new Encoding(StandardCharsets.UTF_16BE, 2);
         }
-        if (startsWith(head, 0xFF, 0xFE)) {
+        if (LeadingBytes.startsWith(head, 0xFF, 0xFE)) {
             return new Encoding(StandardCharsets.UTF_16LE, 2);
         }
         return new Encoding(isUtf8(source) ? StandardCharsets.UTF_8 : WINDOWS_CODE_PAGE, 0);
-    }
-
-    private static boolean startsWith(byte[] head, int... marks) {
-        if (head.length < marks.length) {
-            return false;
-        }
-        for (int i = 0; i < marks.length; i++) {
-            if ((head[i] & 0xFF) != marks[i]) {
-                return false;
-            }
-        }
-        return true;
     }
 
     /** Reads the whole source once, in blocks, and says whether it decodes as UTF-8 without a fault. */

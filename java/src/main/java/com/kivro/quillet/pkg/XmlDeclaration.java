@@ -30,27 +30,15 @@ final class XmlDeclaration {
     private static String text(byte[] head) {
         int skip = 0;
         Charset charset = StandardCharsets.ISO_8859_1;
-        if (startsWith(head, 0xEF, 0xBB, 0xBF)) {
+        if (LeadingBytes.startsWith(head, 0xEF, 0xBB, 0xBF)) {
             skip = 3;
-        } else if (startsWith(head, 0xFE, 0xFF) || startsWith(head, 0x00, '<', 0x00, '?')) {
+        } else if (LeadingBytes.startsWith(head, 0xFE, 0xFF) || LeadingBytes.startsWith(head, 0x00, '<', 0x00, '?')) {
             charset = StandardCharsets.UTF_16BE;
             skip = head[0] == 0 ? 0 : 2;
-        } else if (startsWith(head, 0xFF, 0xFE) || startsWith(head, '<', 0x00, '?', 0x00)) {
+        } else if (LeadingBytes.startsWith(head, 0xFF, 0xFE) || LeadingBytes.startsWith(head, '<', 0x00, '?', 0x00)) {
             charset = StandardCharsets.UTF_16LE;
             skip = head[0] == '<' ? 0 : 2;
         }
         return new String(head, skip, head.length - skip, charset);
-    }
-
-    private static boolean startsWith(byte[] bytes, int... prefix) {
-        if (bytes.length < prefix.length) {
-            return false;
-        }
-        for (int i = 0; i < prefix.length; i++) {
-            if ((bytes[i] & 0xFF) != prefix[i]) {
-                return false;
-            }
-        }
-        return true;
     }
 }
