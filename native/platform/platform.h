@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -28,6 +29,8 @@ public:
   // A string value (plain or expandable, taken unexpanded) stored with its
   // terminator in at most 260 UTF-16 units; anything else is unreadable.
   virtual std::optional<std::string> readString(const std::string &name) const = 0;
+  // Names of this key's direct subkeys, in the registry's order.
+  virtual std::vector<std::string> subKeyNames() const = 0;
 };
 std::unique_ptr<RegistryKey> openMachineKey(const std::string &path);
 
@@ -58,6 +61,11 @@ void debugOutput(const std::string &text);
 // ---- files and time ----
 bool fileExists(const std::string &path); // a file or a folder
 void createDirectory(const std::string &path); // one level; failure ignored
+// Names of the folders directly inside `path` (no "." or ".."), sorted; empty
+// when it cannot be read.
+std::vector<std::string> listFolders(const std::string &path);
+// The path with every link resolved, or the path itself when it cannot be.
+std::string resolveLinks(const std::string &path);
 // Opens for appending in text mode, shared for reading and writing by others.
 FILE *openAppendShared(const std::string &path);
 bool removeFile(const std::string &path);

@@ -1,10 +1,11 @@
 // Linux side of the operating-system seam. The registry is a text file named
 // by QUILLET_REGISTRY (tests write it to steer every path); without it, a
-// default view points at the installed JDK.
+// default view holds only the machine-wide data folder.
 #include "platform.h"
 #include "posix_window_system.h"
 #include "time_text.h"
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <pthread.h>
@@ -68,15 +69,7 @@ size_t utf16Units(const std::string &utf8) {
 }
 
 RegistryView defaultView() {
-  std::string javaHome = getEnv("JAVA_HOME").value_or("/usr/lib/jvm/default-java");
-  while (javaHome.size() > 1 && javaHome.back() == '/') {
-    javaHome.pop_back();
-  }
   RegistryView view;
-  const std::string jre = "software\\javasoft\\java runtime environment";
-  view[jre]["CurrentVersion"] = {"sz", "default"};
-  view[jre + "\\default"]["JavaHome"] = {"sz", javaHome};
-  view[jre + "\\default"]["RuntimeLib"] = {"sz", javaHome + "/lib/server/libjvm.so"};
   view["software\\microsoft\\windows\\currentversion\\explorer\\shell folders"]["Common AppData"] =
       {"sz", "/var/lib"};
   return view;
@@ -98,6 +91,10 @@ RegistryView readView(const std::string &path) {
     }
     if (line.front() == '[' && line.back() == ']') {
       current = lowerAscii(line.substr(1, line.size() - 2));
+      // As in the registry, a key's parents exist with it.
+      for (size_t at = current.find('\\'); at != std::string::npos; at = current.find('\\', at + 1)) {
+        view[current.substr(0, at)];
+      }
       view[current];
       inKey = true;
       continue;
@@ -146,6 +143,18 @@ public:
       return entry.data;
     }
     return std::nullopt;
+  }
+
+  std::vector<std::string> subKeyNames() const override {
+    std::vector<std::string> names;
+    const std::string prefix = path_ + "\\";
+    for (auto at = view_->upper_bound(prefix); at != view_->end() && at->first.starts_with(prefix); ++at) {
+      const std::string rest = at->first.substr(prefix.size());
+      if (!rest.empty() && rest.find('\\') == std::string::npos) {
+        names.push_back(rest);
+      }
+    }
+    return names;
   }
 
 private:
@@ -250,6 +259,35 @@ bool fileExists(const std::string &path) {
 }
 
 void createDirectory(const std::string &path) { ::mkdir(path.c_str(), 0755); }
+
+std::vector<std::string> listFolders(const std::string &path) {
+  std::vector<std::string> names;
+  DIR *folder = ::opendir(path.c_str());
+  if (folder == nullptr) {
+    return names;
+  }
+  while (const dirent *entry = ::readdir(folder)) {
+    const std::string name = entry->d_name;
+    struct stat info {};
+    if (name != "." && name != ".." && ::stat((path + "/" + name).c_str(), &info) == 0 &&
+        S_ISDIR(info.st_mode)) {
+      names.push_back(name);
+    }
+  }
+  ::closedir(folder);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string resolveLinks(const std::string &path) {
+  char *resolved = ::realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) {
+    return path;
+  }
+  std::string result = resolved;
+  std::free(resolved);
+  return result;
+}
 
 FILE *openAppendShared(const std::string &path) { return std::fopen(path.c_str(), "a"); }
 

@@ -9,6 +9,7 @@
 #include <io.h>
 #include <share.h>
 
+#include <algorithm>
 #include <atomic>
 #include <ctime>
 #include <cwchar>
@@ -64,7 +65,13 @@ public:
       return nullptr;
     }
     HKEY key = nullptr;
-    if (::RegOpenKeyExW(parent, wide(name).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
+    // The registry view of the plug-in's own bitness, where runtimes it can load register.
+#ifdef _WIN64
+    const REGSAM view = KEY_WOW64_64KEY;
+#else
+    const REGSAM view = KEY_WOW64_32KEY;
+#endif
+    if (::RegOpenKeyExW(parent, wide(name).c_str(), 0, KEY_READ | view, &key) != ERROR_SUCCESS) {
       return nullptr;
     }
     return std::make_unique<Win32RegistryKey>(key);
@@ -91,6 +98,25 @@ public:
       return std::nullopt;
     }
     return narrow(buffer, std::wcslen(buffer));
+  }
+
+  std::vector<std::string> subKeyNames() const override {
+    std::vector<std::string> names;
+    std::vector<wchar_t> name(256); // a key name holds at most 255 units
+    for (DWORD index = 0;; ++index) {
+      DWORD units = static_cast<DWORD>(name.size());
+      LONG result = ::RegEnumKeyExW(key_, index, name.data(), &units, nullptr, nullptr, nullptr, nullptr);
+      if (result == ERROR_MORE_DATA) {
+        name.resize(name.size() * 2);
+        --index;
+        continue;
+      }
+      if (result != ERROR_SUCCESS) {
+        break;
+      }
+      names.push_back(narrow(name.data(), units));
+    }
+    return names;
   }
 
 private:
@@ -207,6 +233,26 @@ bool fileExists(const std::string &path) {
 }
 
 void createDirectory(const std::string &path) { ::CreateDirectoryW(wide(path).c_str(), nullptr); }
+
+std::vector<std::string> listFolders(const std::string &path) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAW found{};
+  HANDLE search = ::FindFirstFileW(wide(path + "\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) {
+    return names;
+  }
+  do {
+    const std::wstring name = found.cFileName;
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && name != L"." && name != L"..") {
+      names.push_back(narrow(name.data(), name.size()));
+    }
+  } while (::FindNextFileW(search, &found));
+  ::FindClose(search);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string resolveLinks(const std::string &path) { return path; }
 
 FILE *openAppendShared(const std::string &path) {
   return ::_wfsopen(wide(path).c_str(), L"a", _SH_DENYNO); // text mode: line feeds become CR LF

@@ -4,32 +4,95 @@
 #include "log.h"
 #include "vm_state.h"
 
-#include <fstream>
+#include <optional>
+#include <set>
+#include <vector>
 
 namespace vm {
 namespace {
 
 constexpr char kRuntimeKey[] = "Software\\JavaSoft\\Java Runtime Environment";
 
-int leadingNumber(const std::string &text, size_t &at) {
-  int value = 0;
-  bool any = false;
-  while (at < text.size() && text[at] >= '0' && text[at] <= '9' && value < 100000) {
-    value = value * 10 + (text[at++] - '0');
-    any = true;
+// The runtime the classic key names, read step by step; `error` tells the
+// first step that failed (0: none).
+struct ClassicRuntime {
+  int error = 0;
+  std::optional<RuntimeCandidate> candidate;
+};
+
+ClassicRuntime readClassicKey() {
+  ClassicRuntime result;
+  auto runtimeKey = platform::openMachineKey(kRuntimeKey);
+  if (!runtimeKey) {
+    result.error = 2;
+    return result;
   }
-  return any ? value : -1;
+  auto currentVersion = runtimeKey->readString("CurrentVersion");
+  if (!currentVersion) {
+    result.error = 3;
+    return result;
+  }
+  auto versionKey = runtimeKey->openSubKey(*currentVersion);
+  if (!versionKey) {
+    result.error = 4;
+    return result;
+  }
+  auto javaHome = versionKey->readString("JavaHome");
+  if (!javaHome) {
+    result.error = 5;
+    return result;
+  }
+  auto runtimeLib = versionKey->readString("RuntimeLib");
+  if (!runtimeLib) {
+    result.error = 6;
+    return result;
+  }
+  if (runtimeLib->rfind(platform::kPathSeparator) == std::string::npos) {
+    result.error = 7;
+    return result;
+  }
+  RuntimeCandidate candidate;
+  candidate.source = std::string(kRuntimeKey) + "\\" + *currentVersion;
+  candidate.home = withSeparator(*javaHome);
+  candidate.library = *runtimeLib;
+  candidate.versionHint = *currentVersion;
+  result.candidate = std::move(candidate);
+  return result;
 }
 
-// "1.8.0_201" -> 8, "17.0.2" -> 17, "1.6" -> 6.
-int majorFromVersionText(const std::string &text) {
-  size_t at = 0;
-  int first = leadingNumber(text, at);
-  if (first == 1 && at < text.size() && text[at] == '.') {
-    ++at;
-    return leadingNumber(text, at);
+struct Assessed {
+  RuntimeCandidate candidate;
+  int major = 0;
+  std::string refusal; // empty: usable
+};
+
+Assessed assess(const RuntimeCandidate &candidate) {
+  Assessed assessed{candidate, 0, ""};
+  assessed.major = readRuntimeMajorVersion(candidate.home, candidate.versionHint);
+  const std::string machine = readRuntimeMachine(candidate.home, candidate.library);
+  if (!platform::fileExists(candidate.library)) {
+    assessed.refusal = "no runtime library at " + candidate.library;
+  } else if (!machine.empty() && !ownMachine().empty() && machine != ownMachine()) {
+    assessed.refusal = "built for " + machine + ", this plug-in for " + ownMachine();
+  } else if (assessed.major > 0 && assessed.major < kMinimumJavaMajorVersion) {
+    assessed.refusal = "version " + std::to_string(assessed.major) + ", older than " +
+                       std::to_string(kMinimumJavaMajorVersion);
   }
-  return first;
+  return assessed;
+}
+
+std::string versionText(int major) { return major > 0 ? "version " + std::to_string(major) : "version unknown"; }
+
+// Homes compare without case on Windows, where the file system ignores it.
+std::string sameHomeKey(std::string home) {
+#ifdef _WIN32
+  for (char &c : home) {
+    if (c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    }
+  }
+#endif
+  return home;
 }
 
 void fail(int errorNumber) {
@@ -39,72 +102,105 @@ void fail(int errorNumber) {
 
 } // namespace
 
-int readRuntimeMajorVersion(const std::string &javaHome, const std::string &currentVersion) {
-  std::ifstream release(javaHome + "release");
-  std::string line;
-  while (std::getline(release, line)) {
-    const std::string prefix = "JAVA_VERSION=\"";
-    if (line.rfind(prefix, 0) == 0) {
-      int major = majorFromVersionText(line.substr(prefix.size()));
-      return major > 0 ? major : 0;
-    }
-  }
-  int major = majorFromVersionText(currentVersion);
-  return major > 0 ? major : 0;
-}
+void locateJavaRuntime() { locateJavaRuntime(defaultSearchPlaces()); }
 
-void locateJavaRuntime() {
-  const char sep = platform::kPathSeparator;
+void locateJavaRuntime(const RuntimeSearchPlaces &places) {
   const char listSep = platform::kPathListSeparator;
   std::string path = platform::getEnv("PATH").value_or("");
 
-  auto runtimeKey = platform::openMachineKey(kRuntimeKey);
-  if (!runtimeKey) {
-    return fail(2);
+#ifdef _WIN32
+  const bool wholeMachine = true;
+#else
+  // A registry file stands in for a Windows machine: only it is searched.
+  const bool wholeMachine = !platform::getEnv("QUILLET_REGISTRY");
+#endif
+
+  // Every place, in the order searched.
+  std::vector<RuntimeCandidate> candidates;
+  auto add = [&candidates](std::vector<RuntimeCandidate> more) {
+    for (auto &candidate : more) {
+      candidates.push_back(std::move(candidate));
+    }
+  };
+  if (wholeMachine) {
+    add(environmentCandidates());
   }
-  auto currentVersion = runtimeKey->readString("CurrentVersion");
-  if (!currentVersion) {
-    return fail(3);
+  add(javaSoftCandidates());
+  const ClassicRuntime classic = readClassicKey();
+  if (classic.candidate) {
+    candidates.push_back(*classic.candidate);
   }
-  auto versionKey = runtimeKey->openSubKey(*currentVersion);
-  if (!versionKey) {
-    return fail(4);
+  add(vendorKeyCandidates());
+#ifdef _WIN32
+  add(vendorFolderCandidates(places));
+#else
+  if (wholeMachine) {
+    add(linuxFolderCandidates(places));
   }
-  auto javaHome = versionKey->readString("JavaHome");
-  if (!javaHome) {
-    return fail(5);
+#endif
+
+  // Assess each runtime once, in search order.
+  std::vector<Assessed> assessed;
+  std::set<std::string> seen;
+  for (const RuntimeCandidate &candidate : candidates) {
+    Assessed one = assess(candidate);
+    if (!seen.insert(sameHomeKey(candidate.home)).second) {
+      continue; // the same runtime found again under another name
+    }
+    assessed.push_back(std::move(one));
   }
-  if (javaHome->empty() || javaHome->back() != sep) {
-    *javaHome += sep;
+
+  // A runtime the user named wins; else the newest, the first found on a tie.
+  const Assessed *chosen = nullptr;
+  for (const Assessed &one : assessed) {
+    if (one.refusal.empty() && one.candidate.named) {
+      chosen = &one;
+      break;
+    }
   }
+  const bool named = chosen != nullptr;
+  if (!named) {
+    for (const Assessed &one : assessed) {
+      if (one.refusal.empty() && (chosen == nullptr || one.major > chosen->major)) {
+        chosen = &one;
+      }
+    }
+  }
+
+  for (const Assessed &one : assessed) {
+    const std::string where = one.candidate.home + " (" + one.candidate.source + ", " + versionText(one.major) + ")";
+    if (&one == chosen) {
+      host::log("Java runtime chosen: %s: %s\n", where.c_str(),
+                named ? "named by the user" : "the newest usable one found");
+    } else if (!one.refusal.empty()) {
+      host::log("Java runtime not chosen: %s: %s\n", where.c_str(), one.refusal.c_str());
+    } else {
+      host::log("Java runtime not chosen: %s: %s\n", where.c_str(),
+                named ? "another one is named by the user" : "the chosen one is newer or was found first");
+    }
+  }
+
+  if (chosen == nullptr) {
+    host::log("No usable Java runtime found. %s\n", searchedPlacesText().c_str());
+    if (classic.error != 0) {
+      return fail(classic.error);
+    }
+    const bool tooOld = classic.candidate && assess(*classic.candidate).refusal.starts_with("version");
+    return fail(tooOld ? 1 : 8);
+  }
+
+  const RuntimeCandidate &runtime = chosen->candidate;
   VmState &vm = state();
-  vm.libDirectory = *javaHome + "lib";
-  const std::string binDirectory = *javaHome + "bin";
-  auto runtimeLib = versionKey->readString("RuntimeLib");
-  if (!runtimeLib) {
-    return fail(6);
-  }
-  size_t lastSeparator = runtimeLib->rfind(sep);
-  if (lastSeparator == std::string::npos) {
-    return fail(7);
-  }
-  const std::string runtimeDirectory = runtimeLib->substr(0, lastSeparator);
+  vm.libDirectory = runtime.home + "lib";
+  const std::string binDirectory = runtime.home + "bin";
+  const std::string runtimeDirectory = runtime.library.substr(0, runtime.library.rfind(platform::kPathSeparator));
   if (path.empty() || path.back() != listSep) {
     path += listSep;
   }
   path += binDirectory + listSep + runtimeDirectory;
   platform::setEnv("PATH", path);
 
-  // An older runtime would start and then fail on the first class of the
-  // payload; refuse it before the VM exists, as if no runtime were there.
-  const int major = readRuntimeMajorVersion(*javaHome, *currentVersion);
-  if (major > 0 && major < kMinimumJavaMajorVersion) {
-    host::log("Java runtime at %s is version %d, older than %d\n", javaHome->c_str(), major,
-              kMinimumJavaMajorVersion);
-    return fail(1);
-  }
-
-  platform::LibraryHandle library = platform::loadLibrary(*runtimeLib);
+  platform::LibraryHandle library = platform::loadLibrary(runtime.library);
   if (library == nullptr) {
     return fail(8);
   }
@@ -112,8 +208,8 @@ void locateJavaRuntime() {
     platform::freeLibrary(vm.runtimeLibrary); // a repeated location keeps one hold
   }
   setRuntimeLibrary(library);
-  vm.runtimeMajorVersion = major;
-  host::log("Found JVM dll at %s\n", runtimeLib->c_str());
+  vm.runtimeMajorVersion = chosen->major;
+  host::log("Found JVM dll at %s\n", runtime.library.c_str());
 }
 
 } // namespace vm

@@ -1,6 +1,9 @@
-// Finds the installed Java runtime through the registry, extends PATH for its
-// library's dependencies and loads the runtime library.
+// Finds the installed Java runtime to use, extends PATH for its library's
+// dependencies and loads the runtime library.
 #pragma once
+
+#include "runtime_candidates.h"
+#include "runtime_version.h"
 
 #include <string>
 
@@ -8,9 +11,6 @@ namespace vm {
 
 // On failure the VM error text holds the runtime text with the error number.
 void locateJavaRuntime();
-
-// Major version of the runtime at `javaHome` from its release file: 8 for
-// 1.8, 17 for 17.0.2; 0 when it cannot be told.
-int readRuntimeMajorVersion(const std::string &javaHome, const std::string &currentVersion);
+void locateJavaRuntime(const RuntimeSearchPlaces &places);
 
 } // namespace vm

@@ -84,7 +84,9 @@ TEST(Lifecycle, RuntimeOlderThanSeventeenIsRefusedAtInitWithErrorOne) {
   std::vector<std::string> boxes = fmhost::HostState::instance().messageBoxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0], "Ternwick plugins require Java 17 or later, which is not installed on this computer. "
-                      "Download it from https://www.java.com/download/ (error 1)");
+                      "Looked in JAVA_HOME, /usr/lib/jvm and the java on the PATH. "
+                      "Download it from https://www.java.com/download/ and install it, or set "
+                      "JAVA_HOME to the folder of Java 17 or later (error 1)");
 }
 
 TEST(Lifecycle, PluginFileInAFolderWithCharactersOutsideAsciiAndUrlDelimiters) {

@@ -197,7 +197,13 @@ std::string getEnv(const char *name) {
 
 const wchar_t kRuntimeKey[] = L"Software\\JavaSoft\\Java Runtime Environment";
 
-void clearRuntimeKey() { RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"Software\\JavaSoft"); }
+// Every key a Java installer of the vendor table writes.
+void clearRuntimeKey() {
+  for (const wchar_t *key : {L"Software\\JavaSoft", L"Software\\Eclipse Adoptium", L"Software\\Microsoft\\JDK",
+                             L"Software\\Azul Systems", L"Software\\Amazon Corretto", L"Software\\BellSoft"}) {
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, key);
+  }
+}
 
 void setRegistryText(const std::wstring &key, const wchar_t *name, const std::string &value) {
   HKEY handle = nullptr;
@@ -244,7 +250,10 @@ std::string desktopLog(const Setup &setup, const char *type) {
 
 const std::string kRuntimeText =
     "Ternwick plugins require Java 17 or later, which is not installed on this computer. "
-    "Download it from https://www.java.com/download/ (error ";
+    "Looked in JAVA_HOME, the registry keys of Oracle (JavaSoft), Eclipse Adoptium, Microsoft, Azul Zulu, "
+    "Amazon Corretto and BellSoft Liberica, and their folders in Program Files. "
+    "Download it from https://www.java.com/download/ and install it, or set JAVA_HOME to the folder of "
+    "Java 17 or later (error ";
 
 // ---- the cases ----
 void getStringAnswers(Case &c) {
@@ -364,6 +373,126 @@ void registryError(Case &c, int error) {
   refusedInit(c, prepare, error == 9 ? 8 : error);
 }
 
+// ---- the vendors' layouts ----
+#ifdef _WIN64
+const char kOwnArch[] = "amd64";
+const char kOtherArch[] = "x86";
+#else
+const char kOwnArch[] = "x86";
+const char kOtherArch[] = "amd64";
+#endif
+
+// A runtime folder as an installer leaves it: the fake runtime as
+// bin\server\jvm.dll and a release file.
+void installRuntime(const Case &c, const std::string &home, const std::string &version, const char *arch) {
+  std::error_code ignored;
+  std::filesystem::create_directories(std::filesystem::path(wide(home + "\\bin\\server")), ignored);
+  CopyFileW(wide(fakeRuntime(c, "fake_runtime_error.dll")).c_str(), wide(home + "\\bin\\server\\jvm.dll").c_str(), FALSE);
+  writeFile(home + "\\release", "IMPLEMENTOR=\"Test\"\r\nJAVA_VERSION=\"" + version + "\"\r\nOS_ARCH=\"" + arch + "\"\r\n");
+}
+
+struct InstalledRuntime {
+  const char *home;    // under the case's folder; "pf\..." is in its Program Files
+  const char *version;
+  bool otherBitness;
+  const wchar_t *key;  // the installer's key, or null for a folder alone
+  const wchar_t *value;
+};
+
+struct VendorLayout {
+  const char *name;
+  std::vector<InstalledRuntime> runtimes;
+  const char *chosen; // home of the runtime chosen, or null for none
+  bool javaHome;      // JAVA_HOME names the first runtime
+};
+
+void vendorLayout(Case &c, const VendorLayout &layout) {
+  const std::string root = c.setup().scratch;
+  clearRuntimeKey();
+  setEnv("ProgramFiles", root + "\\pf");
+  unsetEnv("JAVA_HOME");
+  for (const InstalledRuntime &runtime : layout.runtimes) {
+    const std::string home = root + "\\" + runtime.home;
+    installRuntime(c, home, runtime.version, runtime.otherBitness ? kOtherArch : kOwnArch);
+    if (runtime.key != nullptr) setRegistryText(runtime.key, runtime.value, home);
+  }
+  setRegistryText(L"Software\\JavaSoft\\JDK", L"CurrentVersion", "21");
+  if (layout.javaHome) setEnv("JAVA_HOME", root + "\\" + layout.runtimes[0].home);
+  desktopEnvironment(c.setup());
+  if (c.load()) {
+    c.expect(c.init(kFMXT_Pro) == kDoNotEnable, "init answers -2 (the fake runtime refuses to create a VM)");
+    const std::string log = desktopLog(c.setup(), "FMPro");
+    const std::vector<std::string> lines = logMessages(readFile(log));
+    if (layout.chosen != nullptr) {
+      const std::string home = root + "\\" + layout.chosen;
+      c.expectMessage(log, "Found JVM dll at " + home + "\\bin\\server\\jvm.dll");
+      c.expect(std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string &line) { return line.starts_with("Java runtime chosen: " + home + "\\ ("); }),
+               "the log names the chosen runtime " + home + ":\n" + readFile(log));
+    } else {
+      c.expectMessage(log, kRuntimeText + "2)");
+      c.expect(c.boxes().size() == 1 && c.boxes()[0] == kRuntimeText + "1)", "the one error box says where it looked");
+    }
+    for (const InstalledRuntime &runtime : layout.runtimes) {
+      const std::string home = root + "\\" + runtime.home;
+      if (layout.chosen != nullptr && runtime.home == std::string(layout.chosen)) continue;
+      c.expect(std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string &line) { return line.starts_with("Java runtime not chosen: " + home + "\\ ("); }),
+               "the log says why " + home + " was not chosen:\n" + readFile(log));
+    }
+  }
+  clearRuntimeKey();
+}
+
+const VendorLayout kVendorLayouts[] = {
+    {"Oracle JDK key (Java 9 and later)",
+     {{"oracle\\jdk-21", "21.0.2", false, L"Software\\JavaSoft\\JDK\\21", L"JavaHome"}}, "oracle\\jdk-21", false},
+    {"Oracle JRE key, a version subkey",
+     {{"oracle\\jre-17", "17.0.10", false, L"Software\\JavaSoft\\JRE\\17.0.10", L"JavaHome"}}, "oracle\\jre-17", false},
+    {"Eclipse Adoptium key",
+     {{"temurin\\jdk-21.0.1.12-hotspot", "21.0.1", false, L"Software\\Eclipse Adoptium\\JDK\\21.0.1.12\\hotspot\\MSI", L"Path"}},
+     "temurin\\jdk-21.0.1.12-hotspot", false},
+    {"Microsoft key",
+     {{"ms\\jdk-17.0.9.8-hotspot", "17.0.9", false, L"Software\\Microsoft\\JDK\\17.0.9.8\\hotspot\\MSI", L"Path"}},
+     "ms\\jdk-17.0.9.8-hotspot", false},
+    {"Azul Zulu key",
+     {{"azul\\zulu-21", "21.0.1", false, L"Software\\Azul Systems\\Zulu\\zulu-21", L"InstallationPath"}}, "azul\\zulu-21", false},
+    {"Amazon Corretto key",
+     {{"corretto\\jdk17.0.9_8", "17.0.9", false, L"Software\\Amazon Corretto\\JDK\\17.0.9_8", L"Path"}},
+     "corretto\\jdk17.0.9_8", false},
+    {"BellSoft Liberica key",
+     {{"bellsoft\\LibericaJDK-21", "21.0.1", false, L"Software\\BellSoft\\Liberica\\21.0.1", L"InstallationPath"}},
+     "bellsoft\\LibericaJDK-21", false},
+    {"Eclipse Adoptium folder, no key",
+     {{"pf\\Eclipse Adoptium\\jdk-21.0.1.12-hotspot", "21.0.1", false, nullptr, nullptr}},
+     "pf\\Eclipse Adoptium\\jdk-21.0.1.12-hotspot", false},
+    {"Microsoft folder, no key",
+     {{"pf\\Microsoft\\jdk-17.0.9.8-hotspot", "17.0.9", false, nullptr, nullptr}}, "pf\\Microsoft\\jdk-17.0.9.8-hotspot", false},
+    {"Zulu folder, no key", {{"pf\\Zulu\\zulu-17", "17.0.9", false, nullptr, nullptr}}, "pf\\Zulu\\zulu-17", false},
+    {"Amazon Corretto folder, no key",
+     {{"pf\\Amazon Corretto\\jdk21.0.1_12", "21.0.1", false, nullptr, nullptr}}, "pf\\Amazon Corretto\\jdk21.0.1_12", false},
+    {"BellSoft folder, no key",
+     {{"pf\\BellSoft\\LibericaJDK-17", "17.0.9", false, nullptr, nullptr}}, "pf\\BellSoft\\LibericaJDK-17", false},
+    {"Oracle folder, no key", {{"pf\\Java\\jdk-25", "25", false, nullptr, nullptr}}, "pf\\Java\\jdk-25", false},
+    {"the newest of several vendors",
+     {{"oracle\\jdk-17", "17.0.2", false, L"Software\\JavaSoft\\JDK\\17", L"JavaHome"},
+      {"azul\\zulu-25", "25", false, L"Software\\Azul Systems\\Zulu\\zulu-25", L"InstallationPath"},
+      {"pf\\Microsoft\\jdk-21.0.1-hotspot", "21.0.1", false, nullptr, nullptr}},
+     "azul\\zulu-25", false},
+    {"JAVA_HOME over a newer runtime",
+     {{"tools\\jdk-17", "17.0.2", false, nullptr, nullptr},
+      {"pf\\Eclipse Adoptium\\jdk-21.0.1.12-hotspot", "21.0.1", false, nullptr, nullptr}},
+     "tools\\jdk-17", true},
+    {"a runtime of the other bitness is never chosen",
+     {{"pf\\Java\\jdk-25-other", "25", true, L"Software\\JavaSoft\\JDK\\25", L"JavaHome"},
+      {"pf\\Zulu\\zulu-17", "17.0.9", false, nullptr, nullptr}},
+     "pf\\Zulu\\zulu-17", false},
+    {"only runtimes older than 17 or of the other bitness: the error box",
+     {{"oracle\\jdk-11", "11.0.2", false, L"Software\\JavaSoft\\JDK\\11", L"JavaHome"},
+      {"pf\\Java\\jdk-21-other", "21.0.1", true, nullptr, nullptr}},
+     nullptr, false},
+};
+
 void oneBoxPerProcess(Case &c) {
   desktopEnvironment(c.setup());
   clearRuntimeKey();
@@ -473,7 +602,8 @@ struct NamedCase {
 };
 
 const std::vector<NamedCase> &cases() {
-  static const std::vector<NamedCase> table = {
+  static const std::vector<NamedCase> table = [] {
+    std::vector<NamedCase> all = {
       {"get-string answers from the manifest", getStringAnswers},
       {"USERPROFILE log, started afresh", desktopLogPath},
       {"FMS_HOME log without USERNAME, TEMP log", serverLogPath},
@@ -492,6 +622,11 @@ const std::vector<NamedCase> &cases() {
       {"headless marker file", headlessMarker},
       {"profiler marker, without and with its agent", profilerMarker},
   };
+    for (const VendorLayout &layout : kVendorLayouts) {
+      all.push_back({layout.name, [&layout](Case &c) { vendorLayout(c, layout); }});
+    }
+    return all;
+  }();
   return table;
 }
 

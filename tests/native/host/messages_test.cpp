@@ -53,15 +53,18 @@ TEST_F(Messages, InitWithoutJavaRuntimeRefusesAndShowsOneErrorBox) {
   EXPECT_EQ(sendInit(1), kDoNotEnable);
   ASSERT_EQ(g_messageBoxes.size(), 1u);
   EXPECT_EQ(g_messageBoxes[0], "Ternwick plugins require Java 17 or later, which is not installed on this "
-                               "computer. Download it from https://www.java.com/download/ (error 1)");
+                               "computer. Looked in JAVA_HOME, /usr/lib/jvm and the java on the PATH. "
+                               "Download it from https://www.java.com/download/ and install it, or set "
+                               "JAVA_HOME to the folder of Java 17 or later (error 1)");
 
   std::vector<std::string> log = messages(readFile(env.profileLogFolder() + "TwPlugins_FMPro.log"));
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log[0], "INIT - Creating new log file");
   EXPECT_TRUE(log[1].starts_with(" *** INIT for Unknown_FMPro at ")) << log[1];
   EXPECT_TRUE(log[1].ends_with(", headless mode 0, appTypeShort 1")) << log[1];
-  // The runtime's own numbered text survives only in the log.
-  EXPECT_TRUE(log[2].ends_with("(error 2)")) << log[2];
+  // Where the runtime was looked for, and its own numbered text, survive only in the log.
+  EXPECT_EQ(log[2], "No usable Java runtime found. Looked in JAVA_HOME, /usr/lib/jvm and the java on the PATH.");
+  EXPECT_TRUE(log[3].ends_with("(error 2)")) << log[3];
   EXPECT_TRUE(contains(log, "No existing JVM found; creating one."));
   EXPECT_TRUE(contains(log, "*** SEVERE: Could not locate JNI_CreateJavaVM routine"));
   EXPECT_TRUE(contains(log, "Error while creating JVM: -1"));
