@@ -83,8 +83,14 @@ Assessed assess(const RuntimeCandidate &candidate) {
 
 std::string versionText(int major) { return major > 0 ? "version " + std::to_string(major) : "version unknown"; }
 
-// Homes compare without case on Windows, where the file system ignores it.
+// Homes compare after links are resolved (Debian's /usr/lib/jvm holds links
+// to its runtimes' folders), and without case on Windows, where the file
+// system ignores it.
 std::string sameHomeKey(std::string home) {
+  if (home.size() > 1 && home.back() == platform::kPathSeparator) {
+    home.pop_back();
+  }
+  home = platform::resolveLinks(home);
 #ifdef _WIN32
   for (char &c : home) {
     if (c >= 'A' && c <= 'Z') {
