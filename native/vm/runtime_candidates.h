@@ -12,7 +12,7 @@ struct RuntimeCandidate {
   std::string home;        // ends in the platform's separator
   std::string library;     // full path of the runtime library
   std::string versionHint; // a registry or folder name that may tell the version
-  bool named = false;      // named by the user (preference or JAVA_HOME): chosen before any other
+  bool named = false;      // named by the user or the system (preference, JAVA_HOME, default-java): chosen before any other
 };
 
 // Folders the search looks into besides the registry; tests point them at

@@ -177,12 +177,12 @@ void locateJavaRuntime(const RuntimeSearchPlaces &places) {
     const std::string where = one.candidate.home + " (" + one.candidate.source + ", " + versionText(one.major) + ")";
     if (&one == chosen) {
       host::log("Java runtime chosen: %s: %s\n", where.c_str(),
-                named ? "named by the user" : "the newest usable one found");
+                named ? "named (QUILLET_JAVA_HOME, JAVA_HOME or the system's default-java, first usable of these)" : "the newest usable one found");
     } else if (!one.refusal.empty()) {
       host::log("Java runtime not chosen: %s: %s\n", where.c_str(), one.refusal.c_str());
     } else {
       host::log("Java runtime not chosen: %s: %s\n", where.c_str(),
-                named ? "another one is named by the user" : "the chosen one is newer or was found first");
+                named ? "another one is named (QUILLET_JAVA_HOME, JAVA_HOME or default-java)" : "the chosen one is newer or was found first");
     }
   }
 
