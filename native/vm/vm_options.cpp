@@ -106,6 +106,9 @@ std::vector<VmOption> buildVmOptions(const MarkerFiles &markers, bool headless, 
     options.push_back({"-Djava.ext.dirs=" + libDirectory + sep + "ext" + listSep + libDirectory +
                        listSep + libDirectory + sep + "deploy" + listSep + systemExtensions});
   }
+  if (runtimeMajorVersion >= kNativeAccessOptionFrom) {
+    options.push_back({kNativeAccessOption});
+  }
   return options;
 }
 

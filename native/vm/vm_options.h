@@ -33,9 +33,16 @@ std::optional<std::string> markerFolder();
 // 1 GB and never less than 96 MB (also when the memory size is unknown).
 int defaultHeapMegabytes(uint64_t physicalBytes, size_t pointerBytes);
 
+// Runtimes from this release on warn on standard error (and later ones refuse)
+// when code loads a native library without being allowed native access; the
+// plug-in loads its own library from classes in an unnamed module.
+constexpr int kNativeAccessOptionFrom = 22;
+constexpr const char *kNativeAccessOption = "--enable-native-access=ALL-UNNAMED";
+
 // Builds the list and logs the lines that go with the options it adds.
 // The default heap size comes before a configured one, so the configured one
-// wins; the extension-folder option only reaches runtimes that accept it (8 and older).
+// wins; the extension-folder option only reaches runtimes that accept it (8 and
+// older), the native-access option only those that know it and need it.
 std::vector<VmOption> buildVmOptions(const MarkerFiles &markers, bool headless, int debuggerPort,
                                      const std::string &libDirectory, int runtimeMajorVersion);
 

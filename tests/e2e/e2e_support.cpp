@@ -3,6 +3,8 @@
 #include "app/host_state.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <regex>
 
 namespace e2e {
 
@@ -29,6 +31,15 @@ std::string PluginRun::text(const std::string &expression, FMError *error) {
 
 std::string quilletPlugin() { return QUILLET_PLUGIN_PATH; }
 std::string testPlugin() { return PLINTH_TEST_PLUGIN_PATH; }
+
+int testRuntimeRelease() {
+  const char *home = std::getenv("JAVA_HOME");
+  const std::string release =
+      testing_support::readFile(std::string(home != nullptr ? home : "/usr/lib/jvm/default-java") + "/release");
+  static const std::regex version(R"re(JAVA_VERSION="(1\.)?(\d+))re");
+  std::smatch match;
+  return std::regex_search(release, match, version) ? std::stoi(match[2]) : 0;
+}
 
 bool contains(const std::vector<std::string> &lines, const std::string &line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();

@@ -29,6 +29,10 @@ private:
 std::string quilletPlugin();
 std::string testPlugin();
 
+// The release of the runtime under test (JAVA_HOME's "release" file): 17 for
+// 17.0.15, 25 for 25.0.3; 0 when it cannot be read.
+int testRuntimeRelease();
+
 bool contains(const std::vector<std::string> &lines, const std::string &line);
 long countOf(const std::vector<std::string> &lines, const std::string &prefix);
 

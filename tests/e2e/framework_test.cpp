@@ -157,21 +157,6 @@ TEST_F(Framework, BackgroundWorkRunsOnFileMakersThreadAtTheNextCall) {
   EXPECT_EQ(run.session().scriptCalls()[0].scriptName, "S");
 }
 
-TEST(FrameworkLifecycle, OnlyTheBridgeMayRemoveItsSecurityManagerAndOnlyAtShutdown) {
-  PluginRun run{testPlugin()};
-  ASSERT_EQ(run.session().init(1), kCurrentExtnVersion);
-  EXPECT_EQ(run.text("PlinthTestReplaceSecurityManager"), "ERROR");
-  EXPECT_EQ(run.text("PlinthTestLastError"), "java.lang.SecurityException: You cannot change the security manager "
-                                             "once it is installed by the Ternwick plugin library");
-  run.session().shutdown();
-  auto logged = [log = run.log()](const std::string &text) {
-    return std::count_if(log.begin(), log.end(),
-                         [&](const std::string &line) { return line.find(text) != std::string::npos; });
-  };
-  EXPECT_EQ(logged("Ternwick custom SecurityManager has been installed"), 1);
-  EXPECT_EQ(logged("setSecurityManager permitted because we are in shutdown mode"), 1);
-}
-
 TEST(FrameworkLifecycle, EveryCallsLineAndTheLastShutdownLineAreInTheLogWhenShutdownReturns) {
   PluginRun run{testPlugin()};
   ASSERT_EQ(run.session().init(1), kCurrentExtnVersion);

@@ -35,10 +35,16 @@ std::string defaultHeap() {
   return "-Xmx" + std::to_string(std::clamp<uint64_t>(quarterMb, 96, 1024)) + "m";
 }
 
-std::string bootClassPath() {
+// The list's closing options: the boot class path, and native access for the
+// plug-in's library on runtimes that warn without it.
+std::vector<std::string> closingOptions() {
   const char *home = std::getenv("JAVA_HOME");
   std::string lib = std::string(home != nullptr ? home : "/usr/lib/jvm/default-java") + "/lib";
-  return "-Xbootclasspath/a:" + lib + "/deploy.jar:" + lib + "/plugin.jar:" + lib + "/javaws.jar";
+  std::vector<std::string> closing{"-Xbootclasspath/a:" + lib + "/deploy.jar:" + lib + "/plugin.jar:" + lib + "/javaws.jar"};
+  if (testRuntimeRelease() >= 22) {
+    closing.push_back("--enable-native-access=ALL-UNNAMED");
+  }
+  return closing;
 }
 
 TEST(Markers, DebugAloneOnFileMakerPro) {
@@ -48,10 +54,12 @@ TEST(Markers, DebugAloneOnFileMakerPro) {
   std::vector<std::string> log = run.log();
   EXPECT_TRUE(contains(log, "Enabling debugger"));
   EXPECT_TRUE(contains(log, "Enabling Java debugger on port 4410"));
-  EXPECT_EQ(options(log), (std::vector<std::string>{"-Xdebug",
-                                                    "-Xrunjdwp:transport=dt_socket,address=4410,server=y,suspend=n",
-                                                    defaultHeap(), "-Djava.class.path=noclasspath", "vfprintf",
-                                                    bootClassPath()}));
+  std::vector<std::string> expected{"-Xdebug", "-Xrunjdwp:transport=dt_socket,address=4410,server=y,suspend=n",
+                                    defaultHeap(), "-Djava.class.path=noclasspath", "vfprintf"};
+  for (const std::string &option : closingOptions()) {
+    expected.push_back(option);
+  }
+  EXPECT_EQ(options(log), expected);
   run.session().shutdown();
 }
 

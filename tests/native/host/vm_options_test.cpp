@@ -62,6 +62,28 @@ TEST(VmOptions, OldRuntimeAlsoGetsTheExtensionFolders) {
   EXPECT_EQ(options[7].text, "-Djava.ext.dirs=/j/lib/ext:/j/lib:/j/lib/deploy:/usr/java/packages/lib/ext:");
 }
 
+// The options that depend on the runtime's release close the list: the
+// extension folders for 8 and older, native access for the releases that warn
+// without it; an unknown release (0) gets neither.
+TEST(VmOptions, RuntimeReleaseDecidesTheClosingOptions) {
+  IsolatedEnvironment env;
+  const std::string extDirs = "-Djava.ext.dirs=/j/lib/ext:/j/lib:/j/lib/deploy:/usr/java/packages/lib/ext:";
+  const std::string nativeAccess = "--enable-native-access=ALL-UNNAMED";
+  struct Case {
+    int release;
+    std::vector<std::string> closing;
+  } cases[] = {
+      {0, {kBoot}},  {8, {kBoot, extDirs}}, {17, {kBoot}},
+      {21, {kBoot}}, {22, {kBoot, nativeAccess}}, {25, {kBoot, nativeAccess}},
+  };
+  for (const Case &c : cases) {
+    std::vector<std::string> expected{kHeap, "-Djava.class.path=noclasspath", "vfprintf"};
+    expected.insert(expected.end(), c.closing.begin(), c.closing.end());
+    EXPECT_EQ(texts(vm::buildVmOptions(vm::MarkerFiles{}, false, 4410, "/j/lib", c.release)), expected)
+        << "release " << c.release;
+  }
+}
+
 TEST(VmOptions, ProfilerReplacesDebuggerAndConfiguredHeapComesAfterTheDefault) {
   IsolatedEnvironment env;
   vm::MarkerFiles markers;

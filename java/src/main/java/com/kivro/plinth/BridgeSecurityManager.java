@@ -1,6 +1,7 @@
 package com.kivro.plinth;
 
 import java.security.Permission;
+import java.util.concurrent.atomic.AtomicBoolean;
 import java.util.logging.Logger;
 
 /**
@@ -11,6 +12,7 @@ import java.util.logging.Logger;
 final class BridgeSecurityManager extends SecurityManager {
     private static final Logger log = Logger.getLogger(BridgeSecurityManager.class.getName());
     private static final String SET_SECURITY_MANAGER = "setSecurityManager";
+    private static final AtomicBoolean refusalLogged = new AtomicBoolean();
 
     private final PluginBridge bridge;
 
@@ -36,13 +38,21 @@ final class BridgeSecurityManager extends SecurityManager {
         checkPermission(permission);
     }
 
-    /** True when installed; a runtime that refuses security managers is ignored silently. */
+    /**
+     * True when installed. Java 24 and later refuse every security manager (18 to 23 unless
+     * the VM was started to allow one), and another manager may refuse ours: the bridge then
+     * works without one, and says so once per VM in the log, without a stack trace.
+     */
     static boolean install(PluginBridge bridge) {
         try {
             System.setSecurityManager(new BridgeSecurityManager(bridge));
             log.info("Ternwick custom SecurityManager has been installed");
             return true;
         } catch (SecurityException | UnsupportedOperationException e) {
+            if (refusalLogged.compareAndSet(false, true)) {
+                log.config("Running without a security manager: Java " + Runtime.version().feature()
+                        + " refused to install one (" + e.getMessage() + ")");
+            }
             return false;
         }
     }

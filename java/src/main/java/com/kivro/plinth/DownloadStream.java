@@ -37,11 +37,17 @@ final class DownloadStream extends FilterInputStream {
             read = in.read(buffer, offset, length);
         } catch (SocketTimeoutException e) {
             throw stalled(e);
+        } catch (IOException e) {
+            // Java 17 answers the end of a short download with -1; later releases throw
+            // "Premature EOF" themselves. Either way the user learns how far it got.
+            if (endedEarly()) {
+                throw endedEarly(e);
+            }
+            throw e;
         }
         if (read < 0) {
-            if (declared >= 0 && received < declared) {
-                throw new IOException("The download from " + where + " ended after " + received
-                        + " of its declared " + declared + " bytes");
+            if (endedEarly()) {
+                throw endedEarly(null);
             }
             return -1;
         }
@@ -67,6 +73,15 @@ final class DownloadStream extends FilterInputStream {
     @Override
     public boolean markSupported() {
         return false;
+    }
+
+    private boolean endedEarly() {
+        return declared >= 0 && received < declared;
+    }
+
+    private IOException endedEarly(IOException cause) {
+        return new IOException("The download from " + where + " ended after " + received
+                + " of its declared " + declared + " bytes", cause);
     }
 
     private SocketTimeoutException stalled(SocketTimeoutException cause) {

@@ -119,8 +119,12 @@ class ValueConversionTest {
 
     @ParameterizedTest
     @CsvSource({
-        // value, as a double, as a float (which holds fewer digits)
-        "1.5E10, 15000000000, 15000000500",
+        // value, as a double, as a float (which holds fewer digits): the fewest digits
+        // that read back as the same number, on every Java release
+        "1.5E10, 15000000000, 15000000000",
+        "3.14159265358979, 3.14159265358979, 3.1415927",
+        "1.0E20, 100000000000000000000, 100000000000000000000",
+        "0.3, 0.3, 0.3",
         "1.0E-4, 0.0001, 0.0001",
         "-1.25E7, -12500000, -12500000",
         "2.5, 2.5, 2.5",

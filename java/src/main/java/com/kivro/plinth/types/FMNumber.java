@@ -49,8 +49,14 @@ public class FMNumber extends FMType {
                 return value.toString();
             }
             if (value instanceof Float) {
+                // Float.toString gives the shortest text only from Java 19 on (17 writes
+                // 1.50000005E10 for 1.5E10f), so the shortest is found here on every release.
                 String text = Float.toString(value.floatValue());
-                return text.indexOf('E') < 0 ? text : new BigDecimal(text).stripTrailingZeros().toPlainString();
+                BigDecimal shortest = fewestDigits(value.floatValue());
+                if (text.indexOf('E') < 0 && new BigDecimal(text).compareTo(shortest) == 0) {
+                    return text;
+                }
+                return shortest.stripTrailingZeros().toPlainString();
             }
             String text = Double.toString(number);
             if (significantDigits(text) <= SURE_DIGITS && Math.abs(number) >= Double.MIN_NORMAL) {
@@ -104,6 +110,21 @@ public class FMNumber extends FMType {
             }
         }
         return exact.round(new MathContext(17, RoundingMode.HALF_EVEN));
+    }
+
+    /** The same for a float: at most 9 significant digits tell every float apart. */
+    static BigDecimal fewestDigits(float number) {
+        BigDecimal exact = new BigDecimal(number);
+        for (int digits = 1; digits < 9; digits++) {
+            for (RoundingMode mode : new RoundingMode[] {RoundingMode.HALF_EVEN, RoundingMode.FLOOR,
+                RoundingMode.CEILING}) {
+                BigDecimal candidate = exact.round(new MathContext(digits, mode));
+                if (candidate.floatValue() == number) {
+                    return candidate;
+                }
+            }
+        }
+        return exact.round(new MathContext(9, RoundingMode.HALF_EVEN));
     }
 
     @Override

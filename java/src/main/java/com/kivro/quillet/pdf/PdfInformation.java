@@ -67,8 +67,11 @@ public final class PdfInformation {
             throw new FeedbackException("The '" + key + "' entry of this document is not a date: " + value);
         }
         Locale locale = Locale.getDefault(Locale.Category.FORMAT);
-        // Date and time are formatted apart and joined by a space, as in 3/14/09 2:30 PM.
+        // Date and time are formatted apart and joined by a space, as in 3/14/09 2:30 PM. From
+        // Java 20 on the locale data puts a narrow no-break space before AM and PM; a plain
+        // one is what FileMaker's users type and what Java 17 writes.
+        String time = DateFormat.getTimeInstance(DateFormat.SHORT, locale).format(date.getTime());
         return DateFormat.getDateInstance(DateFormat.SHORT, locale).format(date.getTime()) + " "
-                + DateFormat.getTimeInstance(DateFormat.SHORT, locale).format(date.getTime());
+                + time.replace('\u202f', ' ');
     }
 }
