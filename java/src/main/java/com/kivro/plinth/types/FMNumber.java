@@ -99,32 +99,26 @@ public class FMNumber extends FMType {
      * since the double's neighbours need not lie equally far on both sides.
      */
     static BigDecimal fewestDigits(double number) {
-        BigDecimal exact = new BigDecimal(number);
-        for (int digits = 1; digits < 17; digits++) {
-            for (RoundingMode mode : new RoundingMode[] {RoundingMode.HALF_EVEN, RoundingMode.FLOOR,
-                RoundingMode.CEILING}) {
-                BigDecimal candidate = exact.round(new MathContext(digits, mode));
-                if (candidate.doubleValue() == number) {
-                    return candidate;
-                }
-            }
-        }
-        return exact.round(new MathContext(17, RoundingMode.HALF_EVEN));
+        return fewestDigits(new BigDecimal(number), 17, candidate -> candidate.doubleValue() == number);
     }
 
     /** The same for a float: at most 9 significant digits tell every float apart. */
     static BigDecimal fewestDigits(float number) {
-        BigDecimal exact = new BigDecimal(number);
-        for (int digits = 1; digits < 9; digits++) {
+        return fewestDigits(new BigDecimal(number), 9, candidate -> candidate.floatValue() == number);
+    }
+
+    private static BigDecimal fewestDigits(BigDecimal exact, int mostDigits,
+            java.util.function.Predicate<BigDecimal> readsBack) {
+        for (int digits = 1; digits < mostDigits; digits++) {
             for (RoundingMode mode : new RoundingMode[] {RoundingMode.HALF_EVEN, RoundingMode.FLOOR,
                 RoundingMode.CEILING}) {
                 BigDecimal candidate = exact.round(new MathContext(digits, mode));
-                if (candidate.floatValue() == number) {
+                if (readsBack.test(candidate)) {
                     return candidate;
                 }
             }
         }
-        return exact.round(new MathContext(9, RoundingMode.HALF_EVEN));
+        return exact.round(new MathContext(mostDigits, RoundingMode.HALF_EVEN));
     }
 
     @Override
