@@ -1,7 +1,7 @@
 package com.kivro;
 
-import com.kivro.plinth.BugReporter;
 import com.kivro.plinth.KivroPlugin;
+import com.kivro.plinth.gui.BugReporter;
 import java.awt.BorderLayout;
 import java.awt.FlowLayout;
 import java.awt.Frame;

@@ -1,5 +1,6 @@
 package com.kivro.plinth;
 
+import com.kivro.plinth.functions.PluginFunction;
 import java.util.ArrayDeque;
 import java.util.ArrayList;
 import java.util.Deque;

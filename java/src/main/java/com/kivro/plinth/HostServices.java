@@ -6,7 +6,7 @@ import com.kivro.plinth.types.FMData;
  * What the bridge needs from the native host. The real implementation calls the bridge's
  * natives; tests hand in a fake so the bridge's logic runs without FileMaker.
  */
-interface HostServices {
+public interface HostServices {
     void registerFunction(String pluginId, short functionId, String name, String signature, int minArgs,
             int maxArgs, int flags);
 

@@ -1,8 +1,12 @@
 package com.kivro.plinth;
 
+import com.kivro.plinth.functions.PluginFunction;
+import com.kivro.plinth.functions.StaticFunction;
+import com.kivro.plinth.logging.LogSafe;
 import com.kivro.plinth.types.FMNumber;
 import com.kivro.plinth.types.FMText;
 import com.kivro.plinth.types.FMType;
+import com.kivro.plinth.types.QuadChar;
 import java.lang.reflect.InvocationTargetException;
 import java.util.ArrayList;
 import java.util.List;
@@ -30,6 +34,11 @@ public abstract class Plugin {
     public abstract String getHelpText();
 
     protected abstract VersionInfo getVersion();
+
+    /** The version, for the framework's own reports; plug-ins declare it through {@link #getVersion()}. */
+    public final VersionInfo versionInfo() {
+        return getVersion();
+    }
 
     /** The context of the call in progress; waits while FileMaker is not calling us. */
     public final PluginContext getContext() {

@@ -1,5 +1,17 @@
 package com.kivro.plinth;
 
+import com.kivro.plinth.clipboard.ClipboardType;
+import com.kivro.plinth.clipboard.FileMakerClipboard;
+import com.kivro.plinth.clipboard.InvalidClipboardException;
+import com.kivro.plinth.functions.FunctionDiscovery;
+import com.kivro.plinth.functions.FunctionRegistry;
+import com.kivro.plinth.functions.PluginFunction;
+import com.kivro.plinth.gui.DialogParenting;
+import com.kivro.plinth.gui.GuiTaskRunner;
+import com.kivro.plinth.gui.LookAndFeelSetup;
+import com.kivro.plinth.gui.ToolkitFrames;
+import com.kivro.plinth.gui.WindowNatives;
+import com.kivro.plinth.logging.HostedLogging;
 import com.kivro.plinth.types.FMData;
 import com.kivro.plinth.types.FMText;
 import com.kivro.plinth.types.FMType;
@@ -11,12 +23,12 @@ import java.io.IOException;
 import java.lang.reflect.Field;
 import java.util.ArrayList;
 import java.util.List;
-import javax.swing.RepaintManager;
 import java.util.Set;
 import java.util.jar.JarFile;
 import java.util.logging.Level;
 import java.util.logging.Logger;
 import javax.swing.JOptionPane;
+import javax.swing.RepaintManager;
 
 /**
  * The one object the native host talks to: FileMaker's messages and every function call
@@ -701,7 +713,7 @@ public class PluginBridge {
     }
 
     /** The innermost call's context, or null when FileMaker is not calling us. */
-    PluginContext peekContext() {
+    public PluginContext peekContext() {
         return currentContextStack.peek();
     }
 

@@ -1,5 +1,9 @@
 package com.kivro.plinth;
 
+import com.kivro.plinth.conversion.Converters;
+import com.kivro.plinth.conversion.UnsupportedTypeConversionException;
+import com.kivro.plinth.functions.PluginFunction;
+import com.kivro.plinth.types.Calculations;
 import com.kivro.plinth.types.FMData;
 import com.kivro.plinth.types.FMType;
 import java.util.logging.Level;
@@ -10,7 +14,7 @@ import java.util.logging.Logger;
  * which plug-in code evaluates calculations, runs SQL and starts scripts. Valid only while
  * its call is in progress.
  */
-public class PluginContext {
+public class PluginContext implements Calculations {
     private static final Logger log = Logger.getLogger(PluginContext.class.getName());
 
     private final PluginBridge theBridge;
@@ -141,8 +145,8 @@ public class PluginContext {
         FMData value = evaluateExpression(fieldName);
         Class<?> type = FMType.classForFMType(fieldTypeName(typeText));
         try {
-            return FMType.converterForClass(type).convertData(value, type, this);
-        } catch (FMType.UnsupportedTypeConversionException e) {
+            return Converters.forClass(type).convertData(value, type, this);
+        } catch (UnsupportedTypeConversionException e) {
             log.warning("Unable to convert " + value + " to " + type);
             return value.getStringData();
         }

@@ -1,10 +1,14 @@
 package com.kivro.plinth;
 
+import com.kivro.plinth.codecs.LineBreaks;
+import com.kivro.plinth.codecs.OptionLines;
+import com.kivro.plinth.inputs.FileMakerPaths;
+import com.kivro.plinth.inputs.InputSources;
+import com.kivro.plinth.inputs.InputStreamInfo;
+import com.kivro.plinth.settings.FrameworkSettings;
 import com.kivro.plinth.types.FMBinary;
 import com.kivro.plinth.types.FMBinaryInterface;
 import com.kivro.plinth.types.FMData;
-import com.kivro.plinth.types.InputStreamInfo;
-import com.kivro.plinth.types.LineBreaks;
 import java.io.BufferedReader;
 import java.io.File;
 import java.io.FileInputStream;
@@ -27,12 +31,9 @@ import java.util.logging.Logger;
  * URLs and text; the local-file-access setting; option arguments.
  */
 public final class PluginUtils {
-    static final String LOADED_PROPERTY = "com.kivro.plinth.loadedProperties";
     public static final String PREVENT_LOCAL_FILE_ACCESS = "com.kivro.plinth.preventLocalFileAccess";
     static final String SECURITY_MESSAGE =
             "Local file access is not available due to security restrictions on this server.";
-    private static final File PROPERTIES_FILE = new File("/Library/Preferences/com.kivro.plinth.properties");
-    private static final String OPTION_SEPARATORS = "=: \t\r\n\f";
     private static final Logger log = Logger.getLogger(PluginUtils.class.getName());
 
     private PluginUtils() {
@@ -40,50 +41,29 @@ public final class PluginUtils {
 
     /** Loads the operators' framework settings into the system properties, once per VM. */
     public static void loadPlinthProperties() {
-        loadPlinthProperties(PROPERTIES_FILE);
-    }
-
-    static synchronized void loadPlinthProperties(File file) {
-        if ("true".equals(System.getProperty(LOADED_PROPERTY))) {
-            return;
-        }
-        System.setProperty(LOADED_PROPERTY, "true");
-        if (!file.isFile() || !file.canRead()) {
-            return;
-        }
-        log.info("Loading custom properties from " + file);
-        Properties properties = new Properties();
-        InputStream in = null;
-        try {
-            in = new FileInputStream(file);
-            properties.load(in);
-        } catch (IOException e) {
-            throw new UncheckedIOException("Could not read " + file, e);
-        } finally {
-            closeQuietly(in);
-        }
-        for (String key : properties.stringPropertyNames()) {
-            System.setProperty(key, properties.getProperty(key));
-        }
-    }
-
-    /** The settings were read; a file that then fails to close changes nothing. */
-    private static void closeQuietly(InputStream in) {
-        if (in == null) {
-            return;
-        }
-        try {
-            in.close();
-        } catch (IOException e) {
-            e.printStackTrace();
-        }
+        FrameworkSettings.load();
     }
 
     // ---- Named inputs (resolved by InputSources) ----------------------------------------
 
     /** Whatever holds the document: a container, a stored file reference, a path, a URL or the text. */
     public static InputStreamInfo getInputStreamInfo(FMData data, PluginContext context) throws IOException {
-        return InputSources.forArgument(data, context);
+        FMBinaryInterface container = data.getFMBinary();
+        if (container instanceof FMBinary && ((FMBinary) container).getCToken() == 0) {
+            throw new IOException("This container object is not fully initialized.  This can happen if you nest "
+                    + "plugin functions.  You should store container fields in an actual FileMaker field or "
+                    + "variable before passing them to other function.");
+        }
+        if (container != null && !container.getStreamTypes().isEmpty()) {
+            checkRead(container);
+            return container.getInputStreamInfo(context);
+        }
+        String text = data.getStringData();
+        // Text with line breaks is the document itself, not a place to read from.
+        if (text != null && !InputSources.hasLineBreak(text)) {
+            checkRead(text);
+        }
+        return InputSources.forText(text);
     }
 
     public static InputStreamInfo getInputStreamInfoForString(String text) throws IOException {
@@ -101,7 +81,7 @@ public final class PluginUtils {
 
     /** FileMaker's path forms (filewin:/C:/dir/name, file:/dir/name) as a file. */
     public static File fileForFMPath(String fmPath) {
-        return InputSources.fileForFMPath(fmPath);
+        return FileMakerPaths.fileForFMPath(fmPath);
     }
 
     // ---- Local file access -------------------------------------------------------------
@@ -183,7 +163,7 @@ public final class PluginUtils {
             if (text == null || text.isEmpty()) {
                 continue;
             }
-            String[] pair = splitOption(text);
+            String[] pair = OptionLines.split(text);
             if (pair == null || omitEmptyValues && pair[1].isEmpty()) {
                 continue;
             }
@@ -192,38 +172,9 @@ public final class PluginUtils {
         return map;
     }
 
-    /**
-     * Option lines: key and value split at the first of = : space tab and the line breaks.
-     * Unlike properties files there are no escapes, comments or continuations, so values
-     * keep backslashes and characters beyond Latin-1 as typed.
-     */
+    /** Option lines (see {@link OptionLines}). */
     public static void loadUnicodeProperties(Map<? super String, ? super String> map, String text) {
-        if (text == null) {
-            return;
-        }
-        try (BufferedReader lines = new BufferedReader(new StringReader(text))) {
-            String line;
-            while ((line = lines.readLine()) != null) {
-                if (line.isEmpty()) {
-                    continue;
-                }
-                String[] pair = splitOption(line);
-                if (pair != null) {
-                    map.put(pair[0], pair[1]);
-                }
-            }
-        } catch (IOException e) {
-            throw new UncheckedIOException(e);
-        }
-    }
-
-    private static String[] splitOption(String text) {
-        for (int i = 0; i < text.length(); i++) {
-            if (OPTION_SEPARATORS.indexOf(text.charAt(i)) >= 0) {
-                return new String[] {text.substring(0, i).trim(), text.substring(i + 1).trim()};
-            }
-        }
-        return null;
+        OptionLines.load(map, text);
     }
 
     public static void clearZeroLengthStrings(Map<?, ?> properties) {
@@ -264,6 +215,6 @@ public final class PluginUtils {
     }
 
     public static boolean isMac() {
-        return System.getProperty("os.name", "").toLowerCase(Locale.ROOT).contains("mac");
+        return FileMakerPaths.isMac();
     }
 }

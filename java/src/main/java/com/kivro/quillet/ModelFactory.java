@@ -1,7 +1,7 @@
 package com.kivro.quillet;
 
 import com.kivro.plinth.FeedbackException;
-import com.kivro.plinth.types.InputStreamInfo;
+import com.kivro.plinth.inputs.InputStreamInfo;
 import java.io.BufferedInputStream;
 import java.io.FilterInputStream;
 import java.io.IOException;

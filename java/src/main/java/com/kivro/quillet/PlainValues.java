@@ -2,9 +2,9 @@ package com.kivro.quillet;
 
 import com.kivro.plinth.FMException;
 import com.kivro.plinth.PluginContext;
+import com.kivro.plinth.conversion.Converters;
 import com.kivro.plinth.types.FMBinaryInterface;
 import com.kivro.plinth.types.FMData;
-import com.kivro.plinth.types.FMType;
 import java.io.IOException;
 import java.io.InputStream;
 import java.math.BigDecimal;
@@ -42,7 +42,7 @@ final class PlainValues {
             case FMData.kDTDate:
                 return new java.sql.Date(value.getDateTimeValue());
             default:
-                Object text = FMType.converterForClass(String.class).convertData(value, String.class, context);
+                Object text = Converters.forClass(String.class).convertData(value, String.class, context);
                 return text == null ? "" : text;
         }
     }

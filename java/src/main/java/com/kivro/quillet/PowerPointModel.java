@@ -1,7 +1,7 @@
 package com.kivro.quillet;
 
 import com.kivro.plinth.FeedbackException;
-import com.kivro.plinth.types.InputStreamInfo;
+import com.kivro.plinth.inputs.InputStreamInfo;
 import java.io.IOException;
 import java.io.InputStream;
 import java.io.OutputStream;

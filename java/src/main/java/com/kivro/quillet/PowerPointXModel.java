@@ -1,7 +1,7 @@
 package com.kivro.quillet;
 
 import com.kivro.plinth.FeedbackException;
-import com.kivro.plinth.types.InputStreamInfo;
+import com.kivro.plinth.inputs.InputStreamInfo;
 import com.kivro.quillet.pkg.PackageArchive;
 import com.kivro.quillet.pkg.SafeXml;
 import com.kivro.quillet.pkg.WorkingFolder;

@@ -1,6 +1,6 @@
 package com.kivro.quillet;
 
-import com.kivro.plinth.types.InputStreamInfo;
+import com.kivro.plinth.inputs.InputStreamInfo;
 import java.io.Closeable;
 import java.io.IOException;
 import java.io.OutputStream;

@@ -2,7 +2,8 @@ package com.kivro.plinth;
 
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertTrue;
-
+import com.kivro.plinth.conversion.Converters;
+import com.kivro.plinth.functions.FunctionIds;
 import com.kivro.plinth.types.FMData;
 import com.kivro.plinth.types.FMType;
 import java.util.List;
@@ -109,7 +110,7 @@ class BridgeCallTest {
 
     @Test
     void conversionFailuresAnswerMinus1OrTheFileMakerCodeAndPopTheContext() {
-        FMType.addConverter(new com.kivro.plinth.types.Converter() {
+        Converters.add(new com.kivro.plinth.conversion.Converter() {
             @Override
             public boolean canConvertTo(Class<?> type) {
                 return type == Token.class;

@@ -2,6 +2,7 @@ package com.kivro.plinth;
 
 import com.kivro.plinth.types.FMText;
 import com.kivro.plinth.types.FMType;
+import com.kivro.plinth.types.QuadChar;
 import java.util.ArrayList;
 import java.util.Collections;
 import java.util.List;

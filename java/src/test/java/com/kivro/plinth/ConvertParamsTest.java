@@ -5,7 +5,9 @@ import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertNull;
 import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
-
+import com.kivro.plinth.functions.ArgumentConversionException;
+import com.kivro.plinth.functions.FunctionIds;
+import com.kivro.plinth.functions.StaticFunction;
 import com.kivro.plinth.types.FMData;
 import java.awt.Color;
 import java.lang.reflect.Method;

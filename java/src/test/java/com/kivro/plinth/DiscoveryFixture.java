@@ -1,6 +1,8 @@
 package com.kivro.plinth;
 
+import com.kivro.plinth.functions.StaticFunction;
 import com.kivro.plinth.types.FMText;
+import com.kivro.plinth.types.QuadChar;
 
 /** A plug-in whose methods cover the discovery rules. */
 public class DiscoveryFixture extends Plugin {

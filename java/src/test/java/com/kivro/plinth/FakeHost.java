@@ -7,8 +7,8 @@ import java.util.List;
 import java.util.Map;
 
 /** Stands in for the native host: records registrations and hands out in-memory data values. */
-class FakeHost implements HostServices {
-    final List<String> calls = new ArrayList<>();
+public class FakeHost implements HostServices {
+    public final List<String> calls = new ArrayList<>();
     final Map<Long, FakeData> values = new HashMap<>();
     int clearMemoryCount;
     private long nextHandle = 1;

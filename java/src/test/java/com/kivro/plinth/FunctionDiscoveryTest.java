@@ -2,7 +2,10 @@ package com.kivro.plinth;
 
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertTrue;
-
+import com.kivro.plinth.functions.FunctionDiscovery;
+import com.kivro.plinth.functions.FunctionIds;
+import com.kivro.plinth.functions.PluginFunction;
+import com.kivro.plinth.functions.StaticFunction;
 import com.kivro.quillet.Quillet;
 import java.util.Map;
 import java.util.TreeMap;

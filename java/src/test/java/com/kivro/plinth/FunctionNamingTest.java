@@ -1,7 +1,8 @@
 package com.kivro.plinth;
 
 import static org.junit.jupiter.api.Assertions.assertEquals;
-
+import com.kivro.plinth.functions.FunctionIds;
+import com.kivro.plinth.functions.PrototypeRules;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.CsvSource;
 

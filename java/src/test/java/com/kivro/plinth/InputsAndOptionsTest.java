@@ -5,9 +5,11 @@ import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertNull;
 import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
-
+import com.kivro.plinth.inputs.FileMakerPaths;
+import com.kivro.plinth.inputs.InputSources;
+import com.kivro.plinth.inputs.InputStreamInfo;
 import com.kivro.plinth.types.FileReference;
-import com.kivro.plinth.types.InputStreamInfo;
+import com.kivro.plinth.types.QuadChar;
 import java.io.File;
 import java.net.URL;
 import java.nio.charset.StandardCharsets;
@@ -96,7 +98,7 @@ class InputsAndOptionsTest {
     @CsvSource(delimiter = '|', value = {"filewin:/C:/Docs/a.docx|C:/Docs/a.docx", "/C:/Docs/a.docx|C:/Docs/a.docx",
         "file:C:/Docs/a.docx|C:/Docs/a.docx", "file:dir/a.docx|dir/a.docx", "filewin://server/share/a|//server/share/a"})
     void windowsDropsTheSlashBeforeADrive(String path, String expected) {
-        assertEquals(expected, InputSources.pathForFMPath(path, true));
+        assertEquals(expected, FileMakerPaths.pathForFMPath(path, true));
     }
 
     @Test

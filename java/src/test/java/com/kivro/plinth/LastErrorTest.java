@@ -2,7 +2,7 @@ package com.kivro.plinth;
 
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertNull;
-
+import com.kivro.plinth.functions.StaticFunction;
 import com.kivro.plinth.types.FMText;
 import com.kivro.plinth.types.FMType;
 import java.io.IOException;

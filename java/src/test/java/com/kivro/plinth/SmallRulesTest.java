@@ -1,9 +1,8 @@
 package com.kivro.plinth;
 
 import static org.junit.jupiter.api.Assertions.assertEquals;
-
+import com.kivro.plinth.codecs.LineBreaks;
 import com.kivro.plinth.types.FMCharacterStyle;
-import com.kivro.plinth.types.LineBreaks;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.CsvSource;

@@ -3,7 +3,8 @@ package com.kivro.plinth;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertNotNull;
 import static org.junit.jupiter.api.Assertions.assertNull;
-
+import com.kivro.plinth.logging.HostedLogging;
+import com.kivro.plinth.settings.FrameworkSettings;
 import java.io.File;
 import java.io.IOException;
 import java.nio.file.Files;
@@ -24,7 +25,7 @@ class StartupSettingsTest {
 
     @AfterEach
     void forget() {
-        System.clearProperty(PluginUtils.LOADED_PROPERTY);
+        System.clearProperty(FrameworkSettings.LOADED_PROPERTY);
         System.clearProperty(SETTING);
         System.clearProperty(HostedLogging.CONFIGURED_PROPERTY);
     }
@@ -32,17 +33,17 @@ class StartupSettingsTest {
     @Test
     void frameworkPropertiesLoadOncePerVm() throws IOException {
         File file = folder.resolve("plinth.properties").toFile();
-        System.clearProperty(PluginUtils.LOADED_PROPERTY);
+        System.clearProperty(FrameworkSettings.LOADED_PROPERTY);
 
-        PluginUtils.loadPlinthProperties(file);
-        assertEquals("true", System.getProperty(PluginUtils.LOADED_PROPERTY));
+        FrameworkSettings.load(file);
+        assertEquals("true", System.getProperty(FrameworkSettings.LOADED_PROPERTY));
 
         Files.writeString(file.toPath(), SETTING + "=true\n");
-        PluginUtils.loadPlinthProperties(file);
+        FrameworkSettings.load(file);
         assertNull(System.getProperty(SETTING), "a later call reads nothing, even once the file exists");
 
-        System.clearProperty(PluginUtils.LOADED_PROPERTY);
-        PluginUtils.loadPlinthProperties(file);
+        System.clearProperty(FrameworkSettings.LOADED_PROPERTY);
+        FrameworkSettings.load(file);
         assertEquals("true", System.getProperty(SETTING));
     }
 

@@ -1,17 +1,19 @@
 package com.kivro.plinth;
 
+import com.kivro.plinth.functions.FunctionIds;
+import com.kivro.plinth.functions.PluginFunction;
 import com.kivro.plinth.types.FMData;
 
 /** A function known only by name and id, for registration tests. */
-class StubFunction implements PluginFunction {
+public class StubFunction implements PluginFunction {
     private final String name;
     private final short id;
 
-    StubFunction(String name) {
+    public StubFunction(String name) {
         this(name, FunctionIds.fromName(name));
     }
 
-    StubFunction(String name, int id) {
+    public StubFunction(String name, int id) {
         this.name = name;
         this.id = (short) id;
     }

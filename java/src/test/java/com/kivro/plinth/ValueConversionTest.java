@@ -5,7 +5,8 @@ import static org.junit.jupiter.api.Assertions.assertNull;
 import static org.junit.jupiter.api.Assertions.assertSame;
 import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
-
+import com.kivro.plinth.conversion.Converters;
+import com.kivro.plinth.conversion.UnsupportedTypeConversionException;
 import com.kivro.plinth.types.FMNumber;
 import com.kivro.plinth.types.FMText;
 import com.kivro.plinth.types.FMTimestamp;
@@ -28,7 +29,7 @@ import org.junit.jupiter.params.provider.CsvSource;
 /** Argument conversion over in-memory values: the rules that need no FileMaker. */
 class ValueConversionTest {
     private static Object convert(Class<?> type, String text) throws FMException {
-        return FMType.converterForClass(type).convertData(new FakeData(text), type, null);
+        return Converters.forClass(type).convertData(new FakeData(text), type, null);
     }
 
     @Test
@@ -46,10 +47,10 @@ class ValueConversionTest {
 
     @Test
     void onlyConstructibleNumberTypesAreOffered() {
-        assertThrows(FMType.UnsupportedTypeConversionException.class, () -> FMType.converterForClass(AtomicInteger.class));
-        assertThrows(FMType.UnsupportedTypeConversionException.class, () -> FMType.converterForClass(Number.class));
-        assertThrows(FMType.UnsupportedTypeConversionException.class, () -> FMType.converterForClass(char.class));
-        assertThrows(FMType.UnsupportedTypeConversionException.class, () -> FMType.converterForClass(FMNumber.class));
+        assertThrows(UnsupportedTypeConversionException.class, () -> Converters.forClass(AtomicInteger.class));
+        assertThrows(UnsupportedTypeConversionException.class, () -> Converters.forClass(Number.class));
+        assertThrows(UnsupportedTypeConversionException.class, () -> Converters.forClass(char.class));
+        assertThrows(UnsupportedTypeConversionException.class, () -> Converters.forClass(FMNumber.class));
     }
 
     @Test

@@ -4,9 +4,8 @@ import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 import static org.junit.jupiter.api.Assumptions.assumeTrue;
-
 import com.kivro.plinth.FeedbackException;
-import com.kivro.plinth.types.InputStreamInfo;
+import com.kivro.plinth.inputs.InputStreamInfo;
 import com.kivro.quillet.pdf.PdfFixtures;
 import com.kivro.quillet.pdf.PdfReaders;
 import com.kivro.quillet.pdf.fonts.FallbackFonts;

@@ -2,11 +2,10 @@ package com.kivro.quillet;
 
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertThrows;
-
 import com.kivro.plinth.FeedbackException;
+import com.kivro.plinth.inputs.InputStreamInfo;
 import com.kivro.plinth.types.FMBinaryInterface;
 import com.kivro.plinth.types.FMData;
-import com.kivro.plinth.types.InputStreamInfo;
 import com.kivro.testing.LogCapture;
 import java.io.IOException;
 import java.io.OutputStream;

@@ -1,8 +1,7 @@
 package com.kivro.quillet;
 
 import static org.junit.jupiter.api.Assertions.assertEquals;
-
-import com.kivro.plinth.types.InputStreamInfo;
+import com.kivro.plinth.inputs.InputStreamInfo;
 import com.kivro.quillet.word.Packages;
 import com.kivro.quillet.word.WordFixture;
 import com.kivro.quillet.workbook.WorkbookFixtures;

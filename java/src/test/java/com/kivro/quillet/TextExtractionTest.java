@@ -3,9 +3,8 @@ package com.kivro.quillet;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
-
 import com.kivro.plinth.FeedbackException;
-import com.kivro.plinth.types.InputStreamInfo;
+import com.kivro.plinth.inputs.InputStreamInfo;
 import com.kivro.quillet.extract.ReadOnlyText;
 import com.kivro.testing.LogCapture;
 import java.io.File;

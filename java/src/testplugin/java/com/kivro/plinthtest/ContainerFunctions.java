@@ -1,10 +1,10 @@
 package com.kivro.plinthtest;
 
 import com.kivro.plinth.FMFunction;
-import com.kivro.plinth.QuadChar;
 import com.kivro.plinth.types.FMBinary;
 import com.kivro.plinth.types.FMBinaryInterface;
 import com.kivro.plinth.types.FMText;
+import com.kivro.plinth.types.QuadChar;
 import java.awt.Color;
 import java.awt.Graphics2D;
 import java.awt.image.BufferedImage;

@@ -2,11 +2,11 @@ package com.kivro.plinthtest;
 
 import com.kivro.plinth.FMFunction;
 import com.kivro.plinth.PluginUtils;
-import com.kivro.plinth.QuadChar;
+import com.kivro.plinth.inputs.InputStreamInfo;
 import com.kivro.plinth.types.FMBinary;
 import com.kivro.plinth.types.FMData;
 import com.kivro.plinth.types.FMText;
-import com.kivro.plinth.types.InputStreamInfo;
+import com.kivro.plinth.types.QuadChar;
 import java.io.File;
 import java.io.IOException;
 import java.io.InputStream;

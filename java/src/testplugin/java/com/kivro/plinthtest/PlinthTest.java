@@ -4,14 +4,14 @@ import com.kivro.plinth.FMException;
 import com.kivro.plinth.FMFunction;
 import com.kivro.plinth.FeedbackException;
 import com.kivro.plinth.PluginContext;
-import com.kivro.plinth.QuadChar;
 import com.kivro.plinth.ScriptCall;
-import com.kivro.plinth.StaticFunction;
 import com.kivro.plinth.VersionInfo;
+import com.kivro.plinth.functions.StaticFunction;
 import com.kivro.plinth.types.FMData;
 import com.kivro.plinth.types.FMNumber;
 import com.kivro.plinth.types.FMText;
 import com.kivro.plinth.types.FMType;
+import com.kivro.plinth.types.QuadChar;
 import java.util.ArrayList;
 import java.util.Collections;
 import java.util.List;
@@ -88,7 +88,7 @@ public class PlinthTest extends InputFunctions {
     @FMFunction(prototype = "kind ; xml")
     public FMNumber PlinthTestClipboardPut(String kind, String xml) {
         com.kivro.plinth.PluginBridge bridge = getPluginBridge();
-        String format = bridge.getClipboardFormatString(com.kivro.plinth.ClipboardType.valueOf(kind));
+        String format = bridge.getClipboardFormatString(com.kivro.plinth.clipboard.ClipboardType.valueOf(kind));
         bridge.setClipboardData(format, xml.getBytes(java.nio.charset.StandardCharsets.UTF_8), true, true);
         return successValue();
     }

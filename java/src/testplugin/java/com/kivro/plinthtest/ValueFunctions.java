@@ -2,6 +2,7 @@ package com.kivro.plinthtest;
 
 import com.kivro.plinth.FMException;
 import com.kivro.plinth.KivroPlugin;
+import com.kivro.plinth.conversion.Converters;
 import com.kivro.plinth.types.FMCharacterStyle;
 import com.kivro.plinth.types.FMData;
 import com.kivro.plinth.types.FMText;
@@ -142,12 +143,12 @@ public abstract class ValueFunctions extends KivroPlugin {
     @com.kivro.plinth.FMFunction(prototype = "className ; value")
     public FMText PlinthTestConvert(String className, FMData value) throws Exception {
         Class<?> type = Class.forName(className);
-        return received(FMType.converterForClass(type).convertData(value, type, getContext()));
+        return received(Converters.forClass(type).convertData(value, type, getContext()));
     }
 
     /** Both ways of reading text: the string parameter's path and the plain value with line feeds. */
     public FMText PlinthTestTextPaths(FMData value) throws FMException {
-        Object converted = FMType.converterForClass(String.class).convertData(value, String.class, getContext());
+        Object converted = Converters.forClass(String.class).convertData(value, String.class, getContext());
         String plain = value.getStringData().replace('\r', '\n');
         return new FMText(plain.equals(converted) ? "same " + plain.length() : "differs");
     }
@@ -244,8 +245,8 @@ public abstract class ValueFunctions extends KivroPlugin {
         TimeZone previous = TimeZone.getDefault();
         TimeZone.setDefault(TimeZone.getTimeZone(zone));
         try {
-            Object date = FMType.converterForClass(Date.class).convertData(value, Date.class, getContext());
-            Object stamp = FMType.converterForClass(java.sql.Timestamp.class).convertData(value,
+            Object date = Converters.forClass(Date.class).convertData(value, Date.class, getContext());
+            Object stamp = Converters.forClass(java.sql.Timestamp.class).convertData(value,
                     java.sql.Timestamp.class, getContext());
             return new FMText(millis(date) + " " + millis(stamp));
         } finally {

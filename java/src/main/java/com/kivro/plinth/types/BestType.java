@@ -1,5 +1,6 @@
 package com.kivro.plinth.types;
 
+import com.kivro.plinth.codecs.ImageCodec;
 import java.awt.Color;
 import java.awt.Graphics2D;
 import java.awt.Image;

@@ -1,8 +1,9 @@
 package com.kivro.plinth.types;
 
-import com.kivro.plinth.PluginContext;
-import com.kivro.plinth.PluginUtils;
-import com.kivro.plinth.QuadChar;
+import com.kivro.plinth.codecs.FileNameStream;
+import com.kivro.plinth.codecs.ImageCodec;
+import com.kivro.plinth.inputs.InputSources;
+import com.kivro.plinth.inputs.InputStreamInfo;
 import java.awt.Dimension;
 import java.awt.image.BufferedImage;
 import java.awt.image.RenderedImage;
@@ -40,7 +41,7 @@ public class FMBinary extends FMType implements FMBinaryInterface {
         this.fmData = null;
     }
 
-    FMBinary(long cToken, FMData fmData) {
+    public FMBinary(long cToken, FMData fmData) {
         this.cToken = cToken;
         this.fmData = fmData;
     }
@@ -67,7 +68,7 @@ public class FMBinary extends FMType implements FMBinaryInterface {
     }
 
     public static FMBinary fmBinaryForUrl(URL url) throws IOException {
-        InputStreamInfo info = PluginUtils.getInputStreamInfoForUrl(url);
+        InputStreamInfo info = InputSources.forUrl(url);
         return fmBinaryForData(info.getStream(), info.getName(), info.getContentType(), info.getLength());
     }
 
@@ -320,7 +321,7 @@ public class FMBinary extends FMType implements FMBinaryInterface {
     }
 
     @Override
-    public InputStreamInfo getInputStreamInfo(PluginContext context) throws IOException {
+    public InputStreamInfo getInputStreamInfo(Calculations context) throws IOException {
         QuadChar best = getBestQuadChar();
         FMContainerInputStream stream = best == null ? null : getStreamForType(best);
         String name = getFileName();
@@ -347,7 +348,7 @@ public class FMBinary extends FMType implements FMBinaryInterface {
     /** The container value's text, read like a text argument; none for a container made here. */
     @Override
     public String asString() {
-        return fmData == null ? null : BuiltInConverters.plainText(fmData);
+        return fmData == null ? null : PlainText.of(fmData);
     }
 
     @Override

@@ -1,7 +1,6 @@
 package com.kivro.plinth.types;
 
-import com.kivro.plinth.PluginContext;
-import com.kivro.plinth.QuadChar;
+import com.kivro.plinth.inputs.InputStreamInfo;
 import java.io.IOException;
 import java.io.InputStream;
 import java.util.List;
@@ -32,5 +31,5 @@ public interface FMBinaryInterface {
 
     boolean isReference();
 
-    InputStreamInfo getInputStreamInfo(PluginContext context) throws IOException;
+    InputStreamInfo getInputStreamInfo(Calculations context) throws IOException;
 }

@@ -81,7 +81,7 @@ public class FMData {
      * FileMaker's own count of seconds since its epoch; 0 when the value holds no date. Unlike
      * the milliseconds, it tells no date apart from 1 January 1970 00:00:00 UTC.
      */
-    long fileMakerSeconds() {
+    public long fileMakerSeconds() {
         checkThread();
         return _getDateTimeValue(cDataToken);
     }
@@ -131,7 +131,7 @@ public class FMData {
     }
 
     /** A copy of the container in this value, listed for clearing after the call. */
-    long getFMBinaryToken() {
+    public long getFMBinaryToken() {
         return _getFMBinary(cDataToken);
     }
 
@@ -164,7 +164,7 @@ public class FMData {
     }
 
     /** FileMaker counts local wall-clock seconds from its epoch; Java counts UTC milliseconds. */
-    static long millisFromFileMakerSeconds(long seconds) {
+    public static long millisFromFileMakerSeconds(long seconds) {
         if (seconds == 0) {
             return 0;
         }

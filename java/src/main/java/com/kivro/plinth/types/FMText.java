@@ -1,5 +1,6 @@
 package com.kivro.plinth.types;
 
+import com.kivro.plinth.codecs.LineBreaks;
 import java.io.IOException;
 import java.io.Reader;
 import java.util.logging.Level;

@@ -1,27 +1,11 @@
 package com.kivro.plinth.types;
 
-import com.kivro.plinth.FMException;
-import java.util.List;
-import java.util.concurrent.CopyOnWriteArrayList;
-
-/** A value a plug-in function returns to FileMaker; also home of the converter registry. */
+/** A value a plug-in function returns to FileMaker. */
 public abstract class FMType {
-    private static final List<Converter> CONVERTERS = new CopyOnWriteArrayList<>(BuiltInConverters.all());
-
     /** Stores this value into a FileMaker data value. */
     public abstract void writeToData(FMData data);
 
     public abstract String getAsString();
-
-    /** The first registered converter that accepts the type; more specific ones come first. */
-    public static Converter converterForClass(Class<?> type) throws UnsupportedTypeConversionException {
-        for (Converter converter : CONVERTERS) {
-            if (converter.canConvertTo(type)) {
-                return converter;
-            }
-        }
-        throw new UnsupportedTypeConversionException(type);
-    }
 
     /** The parameter type that reads a field of the given FileMaker field type. */
     public static Class<?> classForFMType(String typeName) {
@@ -50,17 +34,5 @@ public abstract class FMType {
      */
     public static FMType bestTypeForJavaObject(Object object) {
         return BestType.of(object);
-    }
-
-    /** Plug-in converters come after the built-in ones. */
-    public static void addConverter(Converter converter) {
-        CONVERTERS.add(converter);
-    }
-
-    /** A parameter type that no converter can fill; keeps its method from being registered. */
-    public static class UnsupportedTypeConversionException extends FMException {
-        public UnsupportedTypeConversionException(Class<?> type) {
-            super(-2, "No conversion capability for class " + type.getName());
-        }
     }
 }

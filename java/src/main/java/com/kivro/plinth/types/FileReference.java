@@ -1,9 +1,8 @@
 package com.kivro.plinth.types;
 
-import com.kivro.plinth.FMException;
-import com.kivro.plinth.PluginContext;
-import com.kivro.plinth.PluginUtils;
-import com.kivro.plinth.QuadChar;
+import com.kivro.plinth.codecs.OptionLines;
+import com.kivro.plinth.inputs.FileMakerPaths;
+import com.kivro.plinth.inputs.InputStreamInfo;
 import java.io.File;
 import java.io.FileInputStream;
 import java.io.FileNotFoundException;
@@ -45,9 +44,9 @@ public class FileReference implements FMBinaryInterface {
             throw new IllegalArgumentException("referenceInfo must not be null.");
         }
         this.referenceInfo = referenceInfo;
-        String text = PluginUtils.isMac() ? referenceInfo.replace("%2F", ":") : referenceInfo;
+        String text = FileMakerPaths.isMac() ? referenceInfo.replace("%2F", ":") : referenceInfo;
         Map<String, String> lines = new HashMap<>();
-        PluginUtils.loadUnicodeProperties(lines, text);
+        OptionLines.load(lines, text);
         readSize(lines.get("size"));
         for (int kind = 0; kind < KINDS.length; kind++) {
             if (lines.containsKey(KINDS[kind])) {
@@ -85,18 +84,7 @@ public class FileReference implements FMBinaryInterface {
 
     /** Starts like a line of a reference text: "size:" or a kind word with an optional platform. */
     public static boolean isValidReferenceString(String text) {
-        if (text == null || text.length() < 5) {
-            return false;
-        }
-        if (text.startsWith("size:")) {
-            return true;
-        }
-        for (String kind : KINDS) {
-            if (text.startsWith(kind + ":") || text.startsWith(kind + "mac:") || text.startsWith(kind + "win:")) {
-                return true;
-            }
-        }
-        return false;
+        return FileMakerPaths.isReferenceString(text);
     }
 
     /** The referenced file, tried by absolute path; cached, also when it does not exist. */
@@ -107,7 +95,7 @@ public class FileReference implements FMBinaryInterface {
         resolved = true;
         File found = null;
         if (genericPath != null && genericPath.startsWith("/")) {
-            found = PluginUtils.fileForFMPath(genericPath);
+            found = FileMakerPaths.fileForFMPath(genericPath);
         }
         if ((found == null || !found.exists()) && File.separatorChar == '\\' && winPath != null
                 && winPath.startsWith("/")) {
@@ -130,7 +118,7 @@ public class FileReference implements FMBinaryInterface {
     }
 
     /** Like {@link #getFile()}, then relative to the folder of the database the call runs in. */
-    public File getFile(PluginContext context) {
+    public File getFile(Calculations context) {
         File absolute = getFile();
         if (absolute != null && absolute.exists()) {
             return absolute;
@@ -142,13 +130,13 @@ public class FileReference implements FMBinaryInterface {
         String dbFilePath;
         try {
             dbFilePath = context.evaluateExpression("Get(FilePath)").getStringData();
-        } catch (FMException e) {
+        } catch (Exception e) {
             throw new IllegalStateException("Could not read the database file path", e);
         }
         if (dbFilePath == null || !dbFilePath.startsWith("file:") || genericPath == null) {
             return null;
         }
-        File database = PluginUtils.fileForFMPath(dbFilePath.substring(5));
+        File database = FileMakerPaths.fileForFMPath(dbFilePath.substring(5));
         File result = new File(database.getParentFile(), genericPath);
         log.log(Level.FINE, "Resolving file reference using dbFilePath {0} and relative path {1}, result is {2}",
                 new Object[] {dbFilePath, genericPath, result});
@@ -164,7 +152,7 @@ public class FileReference implements FMBinaryInterface {
     }
 
     @Override
-    public InputStreamInfo getInputStreamInfo(PluginContext context) throws IOException {
+    public InputStreamInfo getInputStreamInfo(Calculations context) throws IOException {
         File found = getFile(context);
         if (found == null || !found.exists()) {
             throw new FileNotFoundException("File not found");

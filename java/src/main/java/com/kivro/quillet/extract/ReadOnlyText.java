@@ -1,7 +1,7 @@
 package com.kivro.quillet.extract;
 
 import com.kivro.plinth.FeedbackException;
-import com.kivro.plinth.LogSafe;
+import com.kivro.plinth.logging.LogSafe;
 import java.io.Reader;
 import java.io.StringReader;
 import java.nio.charset.StandardCharsets;

@@ -1,6 +1,6 @@
 package com.kivro.quillet.extract;
 
-import com.kivro.plinth.types.InputStreamInfo;
+import com.kivro.plinth.inputs.InputStreamInfo;
 import com.kivro.quillet.pkg.WorkingFolder;
 import java.io.BufferedInputStream;
 import java.io.ByteArrayInputStream;

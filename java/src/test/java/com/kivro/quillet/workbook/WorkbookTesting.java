@@ -1,6 +1,6 @@
 package com.kivro.quillet.workbook;
 
-import com.kivro.plinth.types.InputStreamInfo;
+import com.kivro.plinth.inputs.InputStreamInfo;
 import com.kivro.quillet.WorkbookModel;
 import com.kivro.testing.LogCapture;
 import java.io.ByteArrayInputStream;

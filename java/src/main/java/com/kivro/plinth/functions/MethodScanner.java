@@ -1,0 +1,35 @@
+package com.kivro.plinth.functions;
+
+import com.kivro.plinth.Plugin;
+import com.kivro.plinth.types.FMType;
+import java.lang.reflect.Method;
+import java.util.ArrayList;
+import java.util.List;
+import java.util.logging.Level;
+import java.util.logging.Logger;
+
+/** Finds plug-in functions: any public method returning a FileMaker value type, whatever its name. */
+public final class MethodScanner {
+    private static final Logger log = Logger.getLogger(MethodScanner.class.getName());
+
+    private MethodScanner() {
+    }
+
+    public static List<Method> findFMFunctions(Class<?> pluginClass) {
+        List<Method> found = new ArrayList<>();
+        for (Method method : pluginClass.getMethods()) {
+            if (method.getDeclaringClass() == Plugin.class) {
+                continue;
+            }
+            if (FMType.class.isAssignableFrom(method.getReturnType())) {
+                found.add(method);
+            } else if (log.isLoggable(Level.FINER)) {
+                log.finer("Skipping method: " + method);
+            }
+        }
+        if (log.isLoggable(Level.FINER)) {
+            log.finer("Methods found: " + found);
+        }
+        return found;
+    }
+}
