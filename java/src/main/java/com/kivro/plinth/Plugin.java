@@ -1,5 +1,6 @@
 package com.kivro.plinth;
 
+import com.kivro.plinth.errors.FailureText;
 import com.kivro.plinth.functions.PluginFunction;
 import com.kivro.plinth.functions.StaticFunction;
 import com.kivro.plinth.logging.LogSafe;
@@ -151,19 +152,10 @@ public abstract class Plugin {
         return text == null ? null : new FMText(text, true);
     }
 
-    /**
-     * Messages of our own failures are written for the user and stand alone; for platform
-     * failures the type name is what tells the user what went wrong.
-     */
+    /** The last error as the user reads it (see {@link FailureText}). */
     protected String getLastErrorString() {
         Throwable error = lastError;
-        if (error == null) {
-            return null;
-        }
-        if (error instanceof RuntimeException || error instanceof Error || error.getMessage() == null) {
-            return error.toString();
-        }
-        return error.getLocalizedMessage();
+        return error == null ? null : FailureText.describe(error);
     }
 
     protected FMType defaultVersion() {

@@ -61,14 +61,15 @@ class LastErrorTest {
                 Arguments.of(new FmScriptException(100, "Invoices", "Print"),
                         "Error 100: There is no file open named 'Invoices'"),
                 Arguments.of(new FmScriptException(5, "Invoices", "Print"), "5"),
-                Arguments.of(new NullPointerException("boom"), "java.lang.NullPointerException: boom"),
-                Arguments.of(new IOException(), "java.io.IOException"),
-                Arguments.of(new StackOverflowError(), "java.lang.StackOverflowError"));
+                Arguments.of(new IllegalArgumentException("Invalid data parameter supplied"),
+                        "Invalid data parameter supplied"),
+                Arguments.of(new IOException(), "Could not read or write the data"),
+                Arguments.of(new StackOverflowError(), "The document is too deeply nested to process"));
     }
 
     @ParameterizedTest
     @MethodSource("errors")
-    void lastErrorTextShowsOwnMessagesAloneAndPlatformFailuresWithTheirType(Throwable error, String expected)
+    void lastErrorTextShowsOwnMessagesAsWrittenAndNoJavaClassName(Throwable error, String expected)
             throws Exception {
         plugin.toThrow = error;
         call("Work");
