@@ -7,6 +7,11 @@ import com.kivro.plinth.functions.FunctionIds;
 import com.kivro.plinth.functions.PluginFunction;
 import com.kivro.plinth.functions.StaticFunction;
 import com.kivro.quillet.Quillet;
+import com.kivro.plinth.functions.FunctionRegistry;
+import com.kivro.plinth.types.FMText;
+import java.util.ArrayList;
+import java.util.Collections;
+import java.util.List;
 import java.util.Map;
 import java.util.TreeMap;
 import org.junit.jupiter.api.Test;
@@ -34,6 +39,34 @@ class FunctionDiscoveryTest {
                 "Gui", "0..0 '' gui"));
         // Dropped by customizeFunction, no converter for Object, static, not a value type.
         assertEquals(expected, discovered(new DiscoveryFixture()));
+    }
+
+    /** "Aa" and "BB" share a hash code, so their ids collide; BB is declared first. */
+    public static class Colliding extends DiscoveryFixture {
+        public FMText BB() {
+            return null;
+        }
+
+        public FMText Aa() {
+            return null;
+        }
+    }
+
+    @Test
+    void functionsComeInNameOrderSoACollisionSettlesTheSameWayOnEveryRun() {
+        List<String> names = new ArrayList<>();
+        FunctionRegistry registry = new FunctionRegistry(new FakeHost());
+        Map<String, Short> ids = new TreeMap<>();
+        for (PluginFunction function : FunctionDiscovery.discover(new Colliding())) {
+            names.add(function.getName());
+            ids.put(function.getName(), registry.register("DSCV", function));
+        }
+        List<String> sorted = new ArrayList<>(names);
+        Collections.sort(sorted);
+        assertEquals(sorted, names);
+        assertEquals(FunctionIds.fromName("Aa"), FunctionIds.fromName("BB"));
+        assertEquals(FunctionIds.fromName("Aa"), (short) ids.get("Aa"));
+        assertEquals(FunctionIds.fromName("Aa") + 1, (short) ids.get("BB"));
     }
 
     @Test

@@ -172,9 +172,9 @@ public final class BuiltInConverters {
         try {
             return type.getConstructor(String.class).newInstance(text);
         } catch (InvocationTargetException e) {
-            throw new IllegalArgumentException("Cannot read '" + text + "' as " + type.getName(), e.getCause());
+            throw new IllegalArgumentException("Cannot read '" + text + "' as a number", e.getCause());
         } catch (ReflectiveOperationException e) {
-            throw new IllegalStateException("Cannot create " + type.getName(), e);
+            throw new IllegalStateException("This function's number parameter cannot be filled", e);
         }
     }
 
@@ -192,7 +192,7 @@ public final class BuiltInConverters {
             Constructor<?> constructor = type.getConstructor(long.class);
             return constructor.newInstance(millis);
         } catch (ReflectiveOperationException e) {
-            throw new IllegalStateException("Cannot create " + type.getName() + " from " + millis, e);
+            throw new IllegalStateException("This function's date parameter cannot be filled", e);
         }
     }
 
@@ -249,7 +249,7 @@ public final class BuiltInConverters {
             map.putAll(properties);
             return map;
         } catch (ReflectiveOperationException e) {
-            throw new IllegalStateException("Cannot create a map of type " + type.getName(), e);
+            throw new IllegalStateException("This function's options parameter cannot be filled", e);
         }
     }
 

@@ -11,7 +11,7 @@ import java.util.List;
 import java.util.logging.Level;
 import java.util.logging.Logger;
 
-/** Turns a plug-in's candidate methods into functions ready for registration, in scan order. */
+/** Turns a plug-in's candidate methods into functions ready for registration, in name order (see {@link MethodScanner}). */
 public final class FunctionDiscovery {
     private static final Logger log = Logger.getLogger(FunctionDiscovery.class.getName());
 

@@ -4,11 +4,17 @@ import com.kivro.plinth.Plugin;
 import com.kivro.plinth.types.FMType;
 import java.lang.reflect.Method;
 import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.Comparator;
 import java.util.List;
 import java.util.logging.Level;
 import java.util.logging.Logger;
 
-/** Finds plug-in functions: any public method returning a FileMaker value type, whatever its name. */
+/**
+ * Finds plug-in functions: any public method returning a FileMaker value type, whatever its
+ * name. They come sorted by name (then by parameter types): the runtime lists methods in no
+ * set order, and two names whose ids collide are settled by which registers first.
+ */
 public final class MethodScanner {
     private static final Logger log = Logger.getLogger(MethodScanner.class.getName());
 
@@ -27,6 +33,7 @@ public final class MethodScanner {
                 log.finer("Skipping method: " + method);
             }
         }
+        found.sort(Comparator.comparing(Method::getName).thenComparing(m -> Arrays.toString(m.getParameterTypes())));
         if (log.isLoggable(Level.FINER)) {
             log.finer("Methods found: " + found);
         }

@@ -1,5 +1,6 @@
 package com.kivro.plinth.gui;
 
+import com.kivro.plinth.errors.FailureText;
 import com.kivro.plinth.Plugin;
 import java.awt.BorderLayout;
 import java.awt.Dialog;
@@ -111,10 +112,10 @@ public class BugReporter extends JDialog {
                     includeLog.isSelected());
             dispose();
         } catch (IllegalArgumentException e) {
-            JOptionPane.showMessageDialog(this, e.getMessage(), FAILURE_TITLE, JOptionPane.ERROR_MESSAGE);
+            JOptionPane.showMessageDialog(this, FailureText.describe(e), FAILURE_TITLE, JOptionPane.ERROR_MESSAGE);
         } catch (Exception e) {
             log.log(Level.SEVERE, "Could not submit bug report", e);
-            JOptionPane.showMessageDialog(this, String.valueOf(e.getMessage()), FAILURE_TITLE,
+            JOptionPane.showMessageDialog(this, FailureText.describe(e), FAILURE_TITLE,
                     JOptionPane.ERROR_MESSAGE);
         }
     }
