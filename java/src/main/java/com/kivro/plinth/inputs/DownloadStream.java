@@ -8,19 +8,21 @@ import java.net.SocketTimeoutException;
 /**
  * A download's content that holds the server to the length it declared: a connection that
  * ends early fails instead of passing for the whole document, and a server that stops
- * sending is named with how far it got.
+ * sending, or sends too slowly to finish within the deadline, is named with how far it got.
  */
 public final class DownloadStream extends FilterInputStream {
     private final String where;
     private final long declared;
     private final int readTimeoutMillis;
+    private final DownloadDeadline deadline;
     private long received;
 
-    DownloadStream(InputStream in, String where, long declared, int readTimeoutMillis) {
+    DownloadStream(InputStream in, String where, long declared, int readTimeoutMillis, DownloadDeadline deadline) {
         super(in);
         this.where = where;
         this.declared = declared;
         this.readTimeoutMillis = readTimeoutMillis;
+        this.deadline = deadline;
     }
 
     @Override
@@ -35,9 +37,14 @@ public final class DownloadStream extends FilterInputStream {
         int read;
         try {
             read = in.read(buffer, offset, length);
-        } catch (SocketTimeoutException e) {
-            throw stalled(e);
         } catch (IOException e) {
+            deadline.disarm();
+            if (deadline.ended(e)) {
+                throw deadline.exceeded(received, e);
+            }
+            if (e instanceof SocketTimeoutException) {
+                throw stalled((SocketTimeoutException) e);
+            }
             // Java 17 answers the end of a short download with -1; later releases throw
             // "Premature EOF" themselves. Either way the user learns how far it got.
             if (endedEarly()) {
@@ -46,12 +53,21 @@ public final class DownloadStream extends FilterInputStream {
             throw e;
         }
         if (read < 0) {
+            deadline.disarm();
+            // The watchdog's close can end a read as if the content were complete.
+            if (deadline.passed()) {
+                throw deadline.exceeded(received, null);
+            }
             if (endedEarly()) {
                 throw endedEarly(null);
             }
             return -1;
         }
         received += read;
+        if (deadline.passed()) {
+            deadline.disarm();
+            throw deadline.exceeded(received, null);
+        }
         return read;
     }
 
@@ -68,6 +84,12 @@ public final class DownloadStream extends FilterInputStream {
             skipped += read;
         }
         return skipped;
+    }
+
+    @Override
+    public void close() throws IOException {
+        deadline.disarm();
+        super.close();
     }
 
     @Override

@@ -5,9 +5,11 @@ import java.io.ByteArrayInputStream;
 import java.io.File;
 import java.io.IOException;
 import java.io.InputStream;
+import java.net.ConnectException;
 import java.net.SocketTimeoutException;
 import java.net.URL;
 import java.net.URLConnection;
+import java.net.UnknownHostException;
 import java.nio.charset.StandardCharsets;
 import java.util.Locale;
 import java.util.logging.Logger;
@@ -25,6 +27,9 @@ public final class InputSources {
     public static final int DEFAULT_READ_TIMEOUT_MILLIS = 120_000;
     public static final String CONNECT_TIMEOUT_PROPERTY = "com.kivro.plinth.connectTimeoutMillis";
     public static final String READ_TIMEOUT_PROPERTY = "com.kivro.plinth.readTimeoutMillis";
+    /** Milliseconds a whole download may take, connecting, headers and body together. */
+    public static final int DEFAULT_DEADLINE_MILLIS = 60_000;
+    public static final String DEADLINE_PROPERTY = "com.kivro.plinth.downloadLimitMillis";
 
     private InputSources() {
     }
@@ -82,33 +87,59 @@ public final class InputSources {
     }
 
     /**
-     * Opens a URL with both timeouts set, so a server that stops answering cannot hold
-     * FileMaker's thread; the content must reach the length the server declared.
+     * Opens a URL under one deadline for the whole download and the timeouts for connecting
+     * and for a silent server within it, so no server can hold FileMaker's thread for longer;
+     * the content must reach the length the server declared.
      */
     public static InputStreamInfo forUrl(URL url) throws IOException {
         FrameworkSettings.load();
-        int connectMillis = FrameworkSettings.positiveMillis(CONNECT_TIMEOUT_PROPERTY, DEFAULT_CONNECT_TIMEOUT_MILLIS);
-        int readMillis = FrameworkSettings.positiveMillis(READ_TIMEOUT_PROPERTY, DEFAULT_READ_TIMEOUT_MILLIS);
+        int deadlineMillis = FrameworkSettings.positiveMillis(DEADLINE_PROPERTY, DEFAULT_DEADLINE_MILLIS);
+        int connectMillis = Math.min(deadlineMillis,
+                FrameworkSettings.positiveMillis(CONNECT_TIMEOUT_PROPERTY, DEFAULT_CONNECT_TIMEOUT_MILLIS));
+        int readMillis = Math.min(deadlineMillis,
+                FrameworkSettings.positiveMillis(READ_TIMEOUT_PROPERTY, DEFAULT_READ_TIMEOUT_MILLIS));
         String where = withoutUserInfo(url);
         URLConnection connection = url.openConnection();
         connection.setUseCaches(false);
         connection.setConnectTimeout(connectMillis);
         connection.setReadTimeout(readMillis);
+        DownloadDeadline deadline = new DownloadDeadline(connection, where, deadlineMillis);
         InputStream stream;
         try {
             stream = connection.getInputStream();
-        } catch (SocketTimeoutException e) {
-            boolean connecting = e.getMessage() != null && e.getMessage().toLowerCase(Locale.ROOT).contains("connect");
-            SocketTimeoutException named = new SocketTimeoutException(connecting
-                    ? "Could not connect to " + where + " within " + connectMillis + " ms"
-                    : "No answer from " + where + " within " + readMillis + " ms");
-            named.initCause(e);
-            throw named;
+        } catch (IOException e) {
+            deadline.disarm();
+            throw named(e, where, deadline, connectMillis, readMillis);
         }
         String contentType = connection.getContentType();
         String name = filenameForUrlContents(url, connection.getHeaderField("content-disposition"), contentType);
         long length = connection.getContentLengthLong();
-        return new InputStreamInfo(new DownloadStream(stream, where, length, readMillis), name, length, contentType);
+        return new InputStreamInfo(new DownloadStream(stream, where, length, readMillis, deadline), name, length,
+                contentType);
+    }
+
+    /** A failure to open the address, told with the address (and the limit that ended it). */
+    private static IOException named(IOException e, String where, DownloadDeadline deadline, int connectMillis,
+            int readMillis) {
+        if (deadline.ended(e)) {
+            return deadline.exceeded(0, e);
+        }
+        IOException named;
+        if (e instanceof SocketTimeoutException) {
+            boolean connecting = e.getMessage() != null && e.getMessage().toLowerCase(Locale.ROOT).contains("connect");
+            named = new SocketTimeoutException(connecting
+                    ? "Could not connect to " + where + " within " + connectMillis + " ms"
+                    : "No answer from " + where + " within " + readMillis + " ms");
+        } else if (e instanceof UnknownHostException) {
+            named = new UnknownHostException("Could not find the server of " + where
+                    + "; check the address and the network");
+        } else if (e instanceof ConnectException) {
+            named = new ConnectException("Could not connect to " + where + " (" + e.getMessage() + ")");
+        } else {
+            return e;
+        }
+        named.initCause(e);
+        return named;
     }
 
     /** The address as messages show it: a password written into it stays out. */
