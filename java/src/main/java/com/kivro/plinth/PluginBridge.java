@@ -9,31 +9,24 @@ import com.kivro.plinth.functions.PluginFunction;
 import com.kivro.plinth.gui.DialogParenting;
 import com.kivro.plinth.gui.GuiTaskRunner;
 import com.kivro.plinth.gui.LookAndFeelSetup;
-import com.kivro.plinth.gui.ToolkitFrames;
 import com.kivro.plinth.gui.WindowNatives;
 import com.kivro.plinth.logging.HostedLogging;
-import com.kivro.plinth.types.FMData;
-import com.kivro.plinth.types.FMText;
-import com.kivro.plinth.types.FMType;
-import java.awt.EventQueue;
 import java.awt.Frame;
 import java.awt.GraphicsEnvironment;
 import java.io.File;
-import java.io.IOException;
-import java.lang.reflect.Field;
-import java.util.ArrayList;
 import java.util.List;
-import java.util.Set;
 import java.util.jar.JarFile;
 import java.util.logging.Level;
 import java.util.logging.Logger;
-import javax.swing.JOptionPane;
 import javax.swing.RepaintManager;
 
 /**
  * The one object the native host talks to: FileMaker's messages and every function call
- * arrive here. Owns the plug-in, its registered functions, the stack of call contexts and
- * the queue of work waiting for FileMaker's thread.
+ * arrive here, and the natives are declared here. Each job behind them has a class of its own:
+ * {@link BridgeStartup} (the VM's start-up), {@link FunctionCalls} (one call from arguments to
+ * result), {@link FileMakerThread} (calls in progress and work queued for FileMaker's thread),
+ * {@link ShutdownCleanup}, {@link NativeHost} and {@link NativeWindows} (the natives as
+ * interfaces), {@link DialogParenting} (the toolkit's frames) and {@link FileMakerClipboard}.
  */
 public class PluginBridge {
     public static final short VERSION_MIN = 4;
@@ -62,23 +55,9 @@ public class PluginBridge {
     public static final int SCRIPT_RESUME = 2;
     public static final int SCRIPT_PAUSE = 3;
 
-    static final int CALLS_PER_GARBAGE_COLLECTION = 10000;
+    static final int CALLS_PER_GARBAGE_COLLECTION = FunctionCalls.CALLS_PER_GARBAGE_COLLECTION;
     private static final long EVENT_THREAD_WAIT_MS = 3000;
     private static final Logger log = Logger.getLogger(PluginBridge.class.getName());
-
-    private static PluginBridge sharedInstance;
-    private static String pluginClassName;
-    private static String bundlePath;
-    private static String bridgeVersion;
-    private static File pluginFile;
-    private static File pluginJar;
-    private static JarFile pluginJarFile;
-    private static short applicationType = -1;
-    private static File logFile;
-    private static boolean nativesBound;
-    private static volatile boolean isAwtInitialized;
-    private static final DialogParenting<Frame> dialogParenting = new DialogParenting<>(new ToolkitFrames(),
-            new NativeWindows());
 
     private final HostServices host;
     private final WindowNatives windows;
@@ -86,16 +65,13 @@ public class PluginBridge {
     private FileMakerClipboard clipboard;
     private final Plugin thePlugin;
     private final FunctionRegistry registry;
-    private final ContextStack currentContextStack = new ContextStack();
-    private final OperationQueue operationQueue = new OperationQueue();
-    private final List<PluginFunction> functionsToRegister = new ArrayList<>();
+    private final FileMakerThread fileMaker = new FileMakerThread();
+    private final FunctionCalls calls;
     private volatile Thread mainThread;
     private short apiVersion;
     private short majorVersion = 11;
     private long instanceID;
     private boolean hasBeenInitialized;
-    private int callCounter;
-    private Throwable lastErrorComplainedAbout;
     private volatile boolean isInShutdown;
     private boolean didInstallSecurityManager;
 
@@ -105,9 +81,10 @@ public class PluginBridge {
 
     /** With a null host the bridge talks to FileMaker through its natives. */
     PluginBridge(Class<?> pluginClass, HostServices host, boolean installSecurityManager) {
-        this.host = host != null ? host : new NativeHost();
+        this.host = host != null ? host : new NativeHost(this);
         this.windows = this.host instanceof WindowNatives ? (WindowNatives) this.host : new NativeWindows();
-        this.guiTasks = new GuiTaskRunner(windows, dialogParenting::setRootFrameParent, PluginBridge::initAwt);
+        DialogParenting<Frame> parenting = DialogParenting.forToolkit(new NativeWindows());
+        this.guiTasks = new GuiTaskRunner(windows, parenting::setRootFrameParent, DialogParenting::startToolkit);
         this.registry = new FunctionRegistry(this.host);
         if (installSecurityManager) {
             didInstallSecurityManager = BridgeSecurityManager.install(this);
@@ -116,6 +93,7 @@ public class PluginBridge {
         if (thePlugin != null) {
             thePlugin.setPluginBridge(this);
         }
+        this.calls = new FunctionCalls(this, thePlugin, registry, this.host, fileMaker, guiTasks);
     }
 
     private static Plugin instantiate(Class<?> pluginClass) {
@@ -127,80 +105,21 @@ public class PluginBridge {
         }
     }
 
-    // ---- Obtaining the bridge ------------------------------------------------------------
-
-    /** The bridge of this VM; the arguments count only for the first call. */
-    public static synchronized PluginBridge sharedInstance(String bundlePathString, String bridgeVersion,
-            short applicationType, String logpath) {
-        if (sharedInstance != null) {
-            return sharedInstance;
-        }
-        PluginBridge.applicationType = applicationType;
-        PluginBridge.bundlePath = bundlePathString;
-        PluginBridge.bridgeVersion = bridgeVersion;
-        logFile = HostedLogging.chooseLogFile(logpath);
-        HostedLogging.init(logFile, applicationType);
-        // A missing plug-in file goes to the host unlogged: the host logs the failure itself.
-        BundleLayout.existingPluginFile(bundlePathString);
-        try {
-            BundleLayout layout = BundleLayout.resolve(bundlePathString);
-            log.fine("Initializing WIN plugin");
-            log.log(Level.CONFIG, "Loading dynamic library at {0}", layout.nativeLibrary);
-            bindNatives(layout.nativeLibrary);
-            log.log(Level.CONFIG, "Loading plugin jar at {0}", layout.pluginJar);
-            pluginJar = layout.pluginJar;
-            if (pluginClassName == null) {
-                pluginClassName = BundleLayout.pluginClassName(layout.pluginJar);
-            }
-            log.log(Level.CONFIG, "Loading Plugin class named {0}", pluginClassName);
-            Class<?> pluginClass = Class.forName(pluginClassName, true, PluginBridge.class.getClassLoader());
-            sharedInstance = new PluginBridge(pluginClass);
-            pluginFile = layout.pluginFile;
-            log.fine("PluginBridge loaded successfully");
-        } catch (ClassNotFoundException e) {
-            String message = "Unable to locate current directory context, or could not load plugin class: "
-                    + e.getMessage();
-            log.log(Level.SEVERE, message, e);
-            throw new IllegalStateException(message, e);
-        } catch (RuntimeException | Error e) {
-            log.log(Level.SEVERE, String.valueOf(e), e);
-            throw e;
-        } finally {
-            if (sharedInstance == null) {
-                log.severe("PluginBridge initialization failed");
-            }
-        }
-        return sharedInstance;
+    /** The bridge of this VM; the arguments count only for the first call (see {@link BridgeStartup}). */
+    public static PluginBridge sharedInstance(String bundlePathString, String bridgeVersion, short applicationType,
+            String logpath) {
+        return BridgeStartup.sharedInstance(bundlePathString, bridgeVersion, applicationType, logpath);
     }
 
-    /**
-     * Binds our natives to the plug-in library the host already loaded. Must run from a class
-     * of the plug-in's class loader, and once per VM: the library stays bound to that loader.
-     * Without the host (plain unit tests) there is nothing to bind.
-     */
-    private static void bindNatives(File library) {
-        if (nativesBound || !library.isFile()) {
-            return;
-        }
-        try {
-            System.load(library.getAbsolutePath());
-            nativesBound = true;
-        } catch (UnsatisfiedLinkError e) {
-            log.log(Level.SEVERE, "Could not bind the natives of " + library + "; FileMaker calls will fail", e);
-        }
-    }
-
-    static synchronized void clearSharedInstance() {
-        log.log(Level.WARNING, "{0} clearing sharedInstance", sharedInstance);
-        sharedInstance = null;
-        pluginClassName = null;
-        bundlePath = null;
+    static void clearSharedInstance() {
+        BridgeStartup.clearSharedInstance();
     }
 
     // ---- FileMaker's messages ------------------------------------------------------------
 
     public short fmxInit(short apiVersion, String versionString, long instanceID, boolean unsafeCalls,
             long cStartScript, long cCurrentEnv) {
+        short applicationType = BridgeStartup.applicationType();
         log.fine("fmxInit(" + apiVersion + ", " + applicationType + ", " + versionString + ", " + instanceID + ", "
                 + unsafeCalls + ", " + cStartScript + ", " + cCurrentEnv + ")");
         this.apiVersion = apiVersion;
@@ -208,10 +127,6 @@ public class PluginBridge {
         this.majorVersion = parseMajorVersion(versionString);
         if (apiVersion < VERSION_MIN || apiVersion > VERSION_MAX) {
             return BAD_VERSION;
-        }
-        if (apiVersion >= VERSION_80) {
-            // Only the macOS bundle carries an extra version-8 library.
-            log.config("version 8 lib is null, will not load");
         }
         try {
             if (mainThread == null) {
@@ -225,7 +140,7 @@ public class PluginBridge {
                 throw new IllegalStateException("No plugin instance could be created");
             }
             log.config("Initialize " + thePlugin.getName());
-            pushContext(lifecycleContext(unsafeCalls, cStartScript, cCurrentEnv));
+            fileMaker.push(lifecycleContext(unsafeCalls, cStartScript, cCurrentEnv));
             try {
                 thePlugin.setApplicationType(applicationType);
                 if (!thePlugin.isVersionCompatible(apiVersion, applicationType)) {
@@ -234,7 +149,7 @@ public class PluginBridge {
                 thePlugin.init(this);
                 registerDiscoveredFunctions();
             } finally {
-                popContext();
+                fileMaker.pop();
             }
         } catch (RuntimeException | Error e) {
             log.log(Level.SEVERE, "Could not initialize plugin", e);
@@ -267,11 +182,9 @@ public class PluginBridge {
         }
     }
 
+    /** A later init in the same VM discovers again; registering a name again replaces its entry. */
     private void registerDiscoveredFunctions() {
-        // A later init in the same VM discovers again; the old list must not be registered twice.
-        functionsToRegister.clear();
-        functionsToRegister.addAll(FunctionDiscovery.discover(thePlugin));
-        for (PluginFunction function : functionsToRegister) {
+        for (PluginFunction function : FunctionDiscovery.discover(thePlugin)) {
             registerFunction(function);
         }
     }
@@ -281,13 +194,13 @@ public class PluginBridge {
             return;
         }
         try {
-            pushContext(lifecycleContext(unsafeCalls, cStartScript, cCurrentEnv));
+            fileMaker.push(lifecycleContext(unsafeCalls, cStartScript, cCurrentEnv));
             try {
                 if (thePlugin instanceof IdleHandler) {
                     ((IdleHandler) thePlugin).doIdle(idleState);
                 }
             } finally {
-                popContext();
+                fileMaker.pop();
             }
         } catch (ThreadDeath death) {
             throw death;
@@ -307,16 +220,16 @@ public class PluginBridge {
         try {
             Runnable task = () -> {
                 log.log(Level.CONFIG, "Configuring {0}", thePlugin.getName());
-                pushContext(lifecycleContext(unsafeCalls, cStartScript, cCurrentEnv));
+                fileMaker.push(lifecycleContext(unsafeCalls, cStartScript, cCurrentEnv));
                 try {
                     ((Configurable) thePlugin).configure();
                 } finally {
-                    popContext();
+                    fileMaker.pop();
                 }
             };
             long window = host.frontWindowReference();
             log.log(Level.FINE, "Configuring preferences from window " + window + " / {0}", windows.windowTitle(window));
-            runTask(task, true, window);
+            guiTasks.runTask(task, true, window);
         } catch (ThreadDeath death) {
             throw death;
         } catch (Throwable t) {
@@ -327,24 +240,25 @@ public class PluginBridge {
     public void fmxShutdown(boolean unsafeCalls, long cStartScript, long cCurrentEnv) {
         try {
             isInShutdown = true;
-            pushContext(lifecycleContext(unsafeCalls, cStartScript, cCurrentEnv));
+            fileMaker.push(lifecycleContext(unsafeCalls, cStartScript, cCurrentEnv));
             try {
                 if (thePlugin != null) {
                     thePlugin.shutdown();
                     registry.unregisterAll(pluginId());
                 }
                 log.info("Shutting down. Active threads: " + Thread.getAllStackTraces().keySet());
-                closePluginJarFile();
-                if (isAwtInitialized) {
+                ShutdownCleanup.closeJar(BridgeStartup.pluginJarFile());
+                if (DialogParenting.isToolkitStarted()) {
                     log.info("Disposing root frame...");
                     finishedRootFrame();
                     log.info("Root frame is disposed");
                     RepaintManager.setCurrentManager(null);
                 }
-                releaseHostedClasses();
-                awaitEventThreadEnd(EVENT_THREAD_WAIT_MS);
+                ShutdownCleanup.releaseHostedClasses(didInstallSecurityManager);
+                didInstallSecurityManager = false;
+                ShutdownCleanup.awaitEventThreadEnd(EVENT_THREAD_WAIT_MS);
             } finally {
-                popContext();
+                fileMaker.pop();
             }
         } catch (RuntimeException | Error e) {
             log.log(Level.SEVERE, "Could not shut down plugin", e);
@@ -354,255 +268,41 @@ public class PluginBridge {
         HostedLogging.flush();
     }
 
-    private static void closePluginJarFile() {
-        if (pluginJarFile == null) {
-            return;
-        }
-        try {
-            pluginJarFile.close();
-        } catch (IOException e) {
-            log.log(Level.WARNING, "Could not close the pluginJarFile", e);
-        }
-    }
-
-    /** Drops what would keep the plug-in's class loader alive once FileMaker lets go of us. */
-    private void releaseHostedClasses() {
-        clearNetworkAccessHook();
-        System.setIn(null);
-        if (didInstallSecurityManager) {
-            BridgeSecurityManager.remove();
-            didInstallSecurityManager = false;
-        }
-        Thread.currentThread().setContextClassLoader(null);
-    }
-
-    /** Older runtimes keep a network hook that pins our loader; newer ones hide it from us. */
-    private static void clearNetworkAccessHook() {
-        try {
-            Field hook = Class.forName("sun.misc.SharedSecrets").getDeclaredField("javaNetAccess");
-            hook.setAccessible(true);
-            hook.set(null, null);
-        } catch (ReflectiveOperationException | RuntimeException e) {
-            log.fine("No network-access hook to clear on this runtime: " + e);
-        }
-    }
-
-    /** Waits for the GUI event thread so its classes are not pulled away while it still runs. */
-    static void awaitEventThreadEnd(long limitMs) {
-        long start = System.currentTimeMillis();
-        try {
-            while (true) {
-                Set<Thread> threads = Thread.getAllStackTraces().keySet();
-                long waited = System.currentTimeMillis() - start;
-                if (threads.stream().noneMatch(t -> t.toString().contains("AWT-EventQueue"))) {
-                    log.info("Event Dispatch Thread took " + waited + "ms to stop. Active threads: " + threads);
-                    return;
-                }
-                if (waited > limitMs) {
-                    log.warning("EventDispatch thread did not stop after " + waited
-                            + "ms; exiting anyway. Active threads: " + threads);
-                    return;
-                }
-                Thread.sleep(100);
-            }
-        } catch (InterruptedException e) {
-            Thread.currentThread().interrupt();
-            log.warning("Thread was interrupted while waiting for EventDispatch thread to finish");
-        }
-    }
-
-    // ---- Function calls ------------------------------------------------------------------
-
-    /**
-     * One FileMaker function call. Returns 0 also when the plug-in method failed (its result
-     * is then "ERROR" and the failure its last error); other codes mean the framework failed.
-     */
+    /** One FileMaker function call (see {@link FunctionCalls}). */
     public short doFunction(short functionID, long[] parameterTokens, long resultHolderCToken, boolean unsafeCalls,
             long cStartScript, long cCurrentEnv) {
-        long start = System.currentTimeMillis();
-        int resultCode = 0;
-        PluginFunction function = null;
-        try {
-            function = registry.lookup(functionID);
-            if (function == null) {
-                throw new FMException(-3, "No function registered for code " + functionID);
-            }
-            logCallStart(function, parameterTokens);
-            Thread thread = Thread.currentThread();
-            FMData[] raw = new FMData[parameterTokens.length];
-            for (int i = 0; i < raw.length; i++) {
-                raw[i] = host.wrapData(parameterTokens[i], thread);
-            }
-            PluginContext context = new PluginContext(this, thePlugin, unsafeCalls, cStartScript, 0, cCurrentEnv,
-                    thread, function);
-            Object[] args;
-            try {
-                args = function.convertParams(raw, context);
-            } catch (Exception e) {
-                thePlugin.conversionFailed(function, e);
-                throw e;
-            }
-            log.log(Level.FINER, "Created new PluginContext {0}", context);
-            pushContext(context);
-            try {
-                runFunction(function, context, args);
-                writeResult(context, function, host.wrapData(resultHolderCToken, thread));
-                maybeShowErrorDialog(context);
-            } finally {
-                popContext();
-            }
-            countCall();
-        } catch (FMException e) {
-            log.log(Level.SEVERE, "FMException: " + e, e);
-            resultCode = e.getErrorCode();
-        } catch (ThreadDeath death) {
-            log.severe("Received ThreadDeath: " + death);
-            throw death;
-        } catch (Throwable t) {
-            log.log(Level.SEVERE, "Throwable: " + t, t);
-            resultCode = -1;
-        } finally {
-            if (log.isLoggable(Level.FINE)) {
-                log.fine("finished doFunction: " + (function == null ? functionID : function.getName()));
-            }
-            synchronized (currentContextStack) {
-                if (currentContextStack.isEmpty()) {
-                    host.clearMemory();
-                }
-            }
-        }
-        if (log.isLoggable(Level.FINE)) {
-            log.fine("Plugin function completed in " + (System.currentTimeMillis() - start) + " milliseconds");
-        }
-        return (short) resultCode;
-    }
-
-    private void logCallStart(PluginFunction function, long[] parameterTokens) {
-        if (!log.isLoggable(Level.FINE)) {
-            return;
-        }
-        log.fine("=== doFunction " + function.getName() + " called on thread: " + Thread.currentThread().getName()
-                + ", eventLoopDepth is " + guiTasks.eventLoopDepth() + " ===");
-        log.log(Level.FINER, "{0} will invoke function {1} with {2} arguments",
-                new Object[] {thePlugin.getName(), function.getName(), parameterTokens.length});
-        if (log.isLoggable(Level.FINEST)) {
-            StringBuilder tokens = new StringBuilder("Parameter tokens for call to " + function.getName() + ": ");
-            for (int i = 0; i < parameterTokens.length; i++) {
-                tokens.append(i == 0 ? "" : "; ").append('[').append(i).append("]=").append(parameterTokens[i]);
-            }
-            log.finest(tokens.toString());
-        }
-    }
-
-    private void runFunction(PluginFunction function, PluginContext context, Object[] args) throws Exception {
-        boolean gui = function.isGuiFunction() && !GraphicsEnvironment.isHeadless();
-        if (function.isGuiFunction() && !gui) {
-            log.info("Headless VM: GUI function " + function.getName()
-                    + " runs on FileMaker's thread without an event loop");
-        }
-        Runnable task = () -> {
-            if (log.isLoggable(Level.CONFIG)) {
-                // Named source: finding the caller would walk the stack on every call.
-                log.logp(Level.CONFIG, PluginBridge.class.getName(), "runFunction", "=== Executing plugin function "
-                        + function.getName() + " on thread " + Thread.currentThread().getName() + " ===");
-            }
-            Thread.currentThread().setContextClassLoader(PluginBridge.class.getClassLoader());
-            thePlugin.invokeFunctionNoErrors(function, context, args);
-            if (log.isLoggable(Level.FINE)) {
-                log.log(Level.FINE, "Invocation of {0} successful on thread {1}",
-                        new Object[] {function.getName(), Thread.currentThread().getName()});
-            }
-        };
-        // The window only matters to a GUI task; asking for it costs a native call.
-        runTask(task, gui, gui ? host.threadWindowReference() : 0);
-    }
-
-    /** The log lines are built only when they are kept: a text result's text would be read for them. */
-    private static void writeResult(PluginContext context, PluginFunction function, FMData resultHolder) {
-        FMType result = context.getFunctionResult();
-        boolean fine = log.isLoggable(Level.FINE);
-        if (result == null) {
-            if (fine) {
-                log.fine("Function result was null in main thread " + Thread.currentThread().getName() + " for "
-                        + function + "; replacing with empty string");
-            }
-            result = new FMText("");
-        }
-        if (fine) {
-            log.fine("Result in main thread " + Thread.currentThread().getName() + ": " + result);
-        }
-        result.writeToData(resultHolder);
-    }
-
-    /** Shows the failure to a user whose script runs with error capture off, once per error. */
-    private void maybeShowErrorDialog(PluginContext context) {
-        Throwable error = thePlugin.getLastError();
-        if (error == null || error == lastErrorComplainedAbout || GraphicsEnvironment.isHeadless()
-                || !thePlugin.allowErrorDialogs()) {
-            return;
-        }
-        try {
-            FMData inScript = context.evaluateExpression("Get(ErrorCaptureState)=0 and not isempty(Get(ScriptName))");
-            if (inScript.getLongData() != 1) {
-                return;
-            }
-            lastErrorComplainedAbout = error;
-            String text = thePlugin.getLastErrorString();
-            String title = thePlugin.getName() + " Error";
-            EventQueue.invokeLater(() -> JOptionPane.showMessageDialog(null, text, title, JOptionPane.ERROR_MESSAGE));
-        } catch (Exception | Error e) {
-            log.log(Level.SEVERE, "Unable to show error dialog for " + error, e);
-        }
-    }
-
-    private void countCall() {
-        if (++callCounter >= CALLS_PER_GARBAGE_COLLECTION) {
-            log.fine("Garbage collection");
-            System.gc();
-            callCounter = 0;
-        }
+        return calls.call(functionID, parameterTokens, resultHolderCToken, unsafeCalls, cStartScript, cCurrentEnv);
     }
 
     int getCallCounter() {
-        return callCounter;
-    }
-
-    /** Runs the task here, or with the GUI flag on the toolkit's event thread (see {@link GuiTaskRunner}). */
-    private void runTask(Runnable task, boolean spawnEventLoop, long currentWindowRef) throws Exception {
-        guiTasks.runTask(task, spawnEventLoop, currentWindowRef);
+        return calls.callCounter();
     }
 
     int eventLoopDepth() {
         return guiTasks.eventLoopDepth();
     }
 
-    // ---- GUI toolkit and dialog parenting ------------------------------------------------
+    private PluginContext lifecycleContext(boolean unsafeCalls, long cStartScript, long envCallback) {
+        return new PluginContext(this, thePlugin, unsafeCalls, cStartScript, envCallback, 0, Thread.currentThread(),
+                null);
+    }
+
+    // ---- For plug-ins: the toolkit, the clipboard, registration, FileMaker's thread -------
 
     /** Starts the GUI toolkit inside FileMaker's process; plug-ins call it before any toolkit use. */
-    public static synchronized void initAwt() {
-        if (isAwtInitialized || GraphicsEnvironment.isHeadless()) {
-            return;
-        }
-        try {
-            ToolkitFrames.embeddedInit();
-            log.info("Initialized AWT successfully from " + Thread.currentThread());
-        } catch (Exception | LinkageError e) {
-            throw new IllegalStateException("Could not initialize AWT", e);
-        }
-        isAwtInitialized = true;
+    public static void initAwt() {
+        DialogParenting.startToolkit();
     }
 
     /** Disposes of the frame that parents dialogs to FileMaker's window. */
     public static void finishedRootFrame() {
-        dialogParenting.finishedRootFrame();
+        DialogParenting.finishedToolkitRootFrame();
     }
 
     /** The frame dialogs take as their parent; null where FileMaker's window cannot be wrapped. */
     public static Frame getRootFrame() {
-        return dialogParenting.embeddedFrame();
+        return DialogParenting.toolkitRootFrame();
     }
-
-    // ---- Clipboard -----------------------------------------------------------------------
 
     private synchronized FileMakerClipboard clipboard() {
         if (clipboard == null) {
@@ -637,8 +337,6 @@ public class PluginBridge {
         clipboard().setClipboardData(format, data, isFileMaker, clearExisting);
     }
 
-    // ---- Registration --------------------------------------------------------------------
-
     public void registerFunction(PluginFunction function) {
         registry.register(pluginId(), function);
     }
@@ -655,90 +353,57 @@ public class PluginBridge {
         return thePlugin.getShortId().toString();
     }
 
-    // ---- Contexts and FileMaker operations -----------------------------------------------
-
-    private PluginContext lifecycleContext(boolean unsafeCalls, long cStartScript, long envCallback) {
-        return new PluginContext(this, thePlugin, unsafeCalls, cStartScript, envCallback, 0, Thread.currentThread(),
-                null);
-    }
-
-    /** Pushes the context, then runs the work other threads queued for FileMaker's thread. */
-    private void pushContext(PluginContext context) {
-        currentContextStack.push(context);
-        operationQueue.runAll(context);
-    }
-
-    private void popContext() {
-        currentContextStack.pop();
-    }
-
     /** The context of the innermost call; waits while FileMaker is not calling us. */
     public PluginContext getCurrentContext() {
-        return currentContextStack.awaitCurrent();
+        return fileMaker.awaitCurrent();
     }
 
-    /**
-     * Runs the operation on FileMaker's thread: at once when called there, otherwise at the
-     * start of the next FileMaker call, and waits until it has run. The operation is queued
-     * straight away rather than after waiting for a call, so the next call is sure to run it.
-     */
+    /** Runs the operation on FileMaker's thread and waits for it (see {@link FileMakerThread#execute}). */
     public void executeFileMakerOperation(FileMakerOperation operation) throws Exception {
-        PluginContext context = currentContextStack.peek();
-        if (context != null && Thread.currentThread() == context.getFilemakerThread()) {
-            operation.run(context);
-            return;
-        }
-        operationQueue.addAndWait(operation);
+        fileMaker.execute(operation);
     }
 
     /** Like {@link #executeFileMakerOperation} but from another thread returns at once. */
     public void queueFileMakerOperation(FileMakerOperation operation) {
-        PluginContext context = currentContextStack.peek();
-        if (context != null && Thread.currentThread() == context.getFilemakerThread()) {
-            try {
-                operation.run(context);
-            } catch (RuntimeException e) {
-                throw e;
-            } catch (Exception e) {
-                throw new IllegalStateException(e);
-            }
-            return;
-        }
-        operationQueue.add(operation);
+        fileMaker.enqueue(operation);
     }
 
     /** Operations waiting for FileMaker's thread. */
     public int pendingOperations() {
-        return operationQueue.size();
+        return fileMaker.pending();
     }
 
     /** The innermost call's context, or null when FileMaker is not calling us. */
     public PluginContext peekContext() {
-        return currentContextStack.peek();
+        return fileMaker.peek();
     }
 
     int contextDepth() {
-        return currentContextStack.size();
+        return fileMaker.depth();
     }
 
     // ---- Information for plug-ins --------------------------------------------------------
 
     public static File getPluginFile() {
-        return pluginFile;
+        return BridgeStartup.pluginFile();
     }
 
     public static File getPluginJar() {
-        return pluginJar;
+        return BridgeStartup.pluginJar();
     }
 
     public static File getLogFile() {
-        return logFile;
+        return BridgeStartup.logFile();
     }
 
     public static void setPluginJarFile(JarFile archive) {
-        pluginJarFile = archive;
+        BridgeStartup.setPluginJarFile(archive);
     }
 
+    /**
+     * Always false: the version-8 library exists only in the macOS bundle, which this plug-in
+     * does not ship; kept because plug-ins written for both ask for it.
+     */
     public static boolean isVersion8Loaded() {
         return false;
     }
@@ -768,14 +433,7 @@ public class PluginBridge {
     }
 
     public String getSystemEnvironment() {
-        String separator = System.lineSeparator();
-        return "plugin bridge version " + bridgeVersion + separator
-                + "bundlePath: " + bundlePath + separator
-                + "jvm version: " + System.getProperty("java.version") + " from " + System.getProperty("java.home")
-                + " - JAVA_JVM_VERSION is " + System.getenv("JAVA_JVM_VERSION") + separator
-                + "Operating system info: " + System.getProperty("os.name") + " " + System.getProperty("os.version")
-                + " running on " + System.getProperty("os.arch") + " architecture" + separator
-                + "Temp directory: " + System.getProperty("java.io.tmpdir");
+        return BridgeStartup.systemEnvironment();
     }
 
     @Override
@@ -783,130 +441,38 @@ public class PluginBridge {
         return "PluginBridge{instanceID=" + instanceID + "}";
     }
 
-    // ---- Natives -------------------------------------------------------------------------
+    // ---- Natives (their names are fixed by the plug-in library) ----------------------------
 
-    /** The natives behind {@link HostServices}; FileMaker data arrives bound to its call's thread. */
-    private final class NativeHost implements HostServices {
-        @Override
-        public void registerFunction(String pluginId, short functionId, String name, String signature, int minArgs,
-                int maxArgs, int flags) {
-            _registerFunction(pluginId, functionId, name, signature, minArgs, maxArgs, flags);
-        }
+    native void _registerFunction(String pluginId, short functionId, String name, String prototype, int minArgs,
+            int maxArgs, int flags);
 
-        @Override
-        public void unregisterFunction(String pluginId, short functionId) {
-            _unregisterFunction(pluginId, functionId);
-        }
+    native void _unregisterFunction(String pluginId, short functionId);
 
-        @Override
-        public void clearMemory() {
-            _clearMemory();
-        }
+    static native void _clearMemory();
 
-        @Override
-        public long threadWindowReference() {
-            return _getThreadWindowReference();
-        }
+    static native void _startEventLoop(long windowRef);
 
-        @Override
-        public long frontWindowReference() {
-            return _getFrontWindowReference();
-        }
+    static native void _stopEventLoop(long windowRef);
 
-        @Override
-        public FMData wrapData(long handle, Thread owner) {
-            return new FMData(handle, owner);
-        }
-    }
+    static native long _getFrontWindowReference();
 
-    /** The window, event-loop and clipboard natives. */
-    private static final class NativeWindows implements WindowNatives {
-        @Override
-        public void startEventLoop(long windowRef) {
-            _startEventLoop(windowRef);
-        }
+    static native long _getThreadWindowReference();
 
-        @Override
-        public void stopEventLoop(long windowRef) {
-            _stopEventLoop(windowRef);
-        }
+    static native void _enableWindow(long windowRef, boolean enable);
 
-        @Override
-        public void enableWindow(long windowRef, boolean enable) {
-            _enableWindow(windowRef, enable);
-        }
+    static native boolean _setForegroundWindow(long windowRef);
 
-        @Override
-        public boolean setForegroundWindow(long windowRef) {
-            return _setForegroundWindow(windowRef);
-        }
+    static native String _getWindowTitle(long windowRef);
 
-        @Override
-        public String windowTitle(long windowRef) {
-            return _getWindowTitle(windowRef);
-        }
+    static native long _getWindowThreadId(long windowRef);
 
-        @Override
-        public long windowThreadId(long windowRef) {
-            return _getWindowThreadId(windowRef);
-        }
+    static native boolean _isChildWindow(long windowRef);
 
-        @Override
-        public boolean isChildWindow(long windowRef) {
-            return _isChildWindow(windowRef);
-        }
+    static native int[] _getAllClipboardFormatsWin(short majorVersion);
 
-        @Override
-        public int[] allClipboardFormats(short majorVersion) {
-            return _getAllClipboardFormatsWin(majorVersion);
-        }
+    static native int[] _getClipboardFormatsWin();
 
-        @Override
-        public int[] clipboardFormats() {
-            return _getClipboardFormatsWin();
-        }
+    static native byte[] _getClipboardData(int format);
 
-        @Override
-        public byte[] clipboardData(int format) {
-            return _getClipboardData(format);
-        }
-
-        @Override
-        public void setClipboardData(int format, byte[] data, boolean clearExisting) {
-            _setClipboardData(format, data, clearExisting);
-        }
-    }
-
-    private native void _registerFunction(String pluginId, short functionId, String name, String prototype,
-            int minArgs, int maxArgs, int flags);
-
-    private native void _unregisterFunction(String pluginId, short functionId);
-
-    private static native void _clearMemory();
-
-    private static native void _startEventLoop(long windowRef);
-
-    private static native void _stopEventLoop(long windowRef);
-
-    private static native long _getFrontWindowReference();
-
-    private static native long _getThreadWindowReference();
-
-    private static native void _enableWindow(long windowRef, boolean enable);
-
-    private static native boolean _setForegroundWindow(long windowRef);
-
-    private static native String _getWindowTitle(long windowRef);
-
-    private static native long _getWindowThreadId(long windowRef);
-
-    private static native boolean _isChildWindow(long windowRef);
-
-    private static native int[] _getAllClipboardFormatsWin(short majorVersion);
-
-    private static native int[] _getClipboardFormatsWin();
-
-    private static native byte[] _getClipboardData(int format);
-
-    private static native void _setClipboardData(int format, byte[] data, boolean clearExisting);
+    static native void _setClipboardData(int format, byte[] data, boolean clearExisting);
 }

@@ -130,7 +130,7 @@ class BridgeCallTest {
         assertEquals(-1, tokenBridge.doFunction(FunctionIds.fromName("Count"), failingArgument, result, false, 0, 0));
         // The failed conversion is the last error now, not the earlier call's "it failed".
         assertEquals(0, tokenBridge.doFunction(FunctionIds.fromName("FixtureLastError"), new long[0], result, false, 0, 0));
-        assertEquals("java.lang.IllegalStateException: not readable", host.values.get(result).text);
+        assertEquals("not readable", host.values.get(result).text);
         assertEquals(509, tokenBridge.doFunction(FunctionIds.fromName("Tokenised"), host.arguments("t"), result,
                 false, 0, 0));
         assertEquals(0, tokenBridge.doFunction(FunctionIds.fromName("FixtureLastError"), new long[0], result, false, 0, 0));

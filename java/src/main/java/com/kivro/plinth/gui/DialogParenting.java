@@ -1,5 +1,7 @@
 package com.kivro.plinth.gui;
 
+import java.awt.Frame;
+import java.awt.GraphicsEnvironment;
 import java.util.HashMap;
 import java.util.Map;
 import java.util.logging.Level;
@@ -7,7 +9,8 @@ import java.util.logging.Logger;
 
 /**
  * Makes FileMaker's front window the parent of our dialogs through a toolkit frame that wraps
- * the native window, one frame per FileMaker window, kept for reuse.
+ * the native window, one frame per FileMaker window, kept for reuse. The VM's toolkit has one
+ * such parenting, with its start-up, at the end of this class.
  *
  * @param <F> the toolkit frame type
  */
@@ -85,5 +88,54 @@ public final class DialogParenting<F> {
 
     synchronized int cachedFrames() {
         return rootFrames.size();
+    }
+
+    // ---- The VM's toolkit --------------------------------------------------------------
+
+    private static DialogParenting<Frame> toolkit;
+    private static volatile boolean toolkitStarted;
+
+    /** The parenting of the VM's toolkit dialogs; the first caller's natives serve every later one. */
+    public static synchronized DialogParenting<Frame> forToolkit(WindowNatives windows) {
+        if (toolkit == null) {
+            toolkit = new DialogParenting<>(new ToolkitFrames(), windows);
+        }
+        return toolkit;
+    }
+
+    /** Starts the GUI toolkit inside FileMaker's process; plug-ins call it before any toolkit use. */
+    public static synchronized void startToolkit() {
+        if (toolkitStarted || GraphicsEnvironment.isHeadless()) {
+            return;
+        }
+        try {
+            ToolkitFrames.embeddedInit();
+            log.info("Initialized AWT successfully from " + Thread.currentThread());
+        } catch (Exception | LinkageError e) {
+            throw new IllegalStateException("Could not initialize AWT", e);
+        }
+        toolkitStarted = true;
+    }
+
+    public static boolean isToolkitStarted() {
+        return toolkitStarted;
+    }
+
+    /** The frame dialogs take as their parent; null where FileMaker's window cannot be wrapped. */
+    public static Frame toolkitRootFrame() {
+        DialogParenting<Frame> parenting = toolkitParenting();
+        return parenting == null ? null : parenting.embeddedFrame();
+    }
+
+    /** Disposes of the frame that parents dialogs to FileMaker's window. */
+    public static void finishedToolkitRootFrame() {
+        DialogParenting<Frame> parenting = toolkitParenting();
+        if (parenting != null) {
+            parenting.finishedRootFrame();
+        }
+    }
+
+    private static synchronized DialogParenting<Frame> toolkitParenting() {
+        return toolkit;
     }
 }
