@@ -1,12 +1,7 @@
 // The one entry FileMaker calls for every plug-in message.
 #include "host_state.h"
 #include "messages.h"
-
-#if defined(_WIN32)
-#define HOST_EXPORT extern "C" __declspec(dllexport)
-#else
-#define HOST_EXPORT extern "C" __attribute__((visibility("default")))
-#endif
+#include "exports.h"
 
 HOST_EXPORT void FM_CALL FMExternCallProc(FMCallBlock *block) {
   if (block == nullptr) {

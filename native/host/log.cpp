@@ -136,22 +136,12 @@ std::string logFolder() {
     std::string base = profile ? *profile : temporaryLogPath().substr(0, temporaryLogPath().rfind(sep));
     return base + sep + "Ternwick" + sep;
   }
-#if defined(_WIN32)
-  const char *defaultServerHome = "C:\\Program Files\\FileMaker\\FileMaker Server\\";
-#else
-  const char *defaultServerHome = "/opt/FileMaker/FileMaker Server/";
-#endif
-  std::string home = platform::getEnv("FMS_HOME").value_or(defaultServerHome);
+  std::string home = platform::getEnv("FMS_HOME").value_or(platform::kDefaultServerHome);
   return home + sep + "Logs" + sep;
 }
 
 std::string temporaryLogPath() {
-#if defined(_WIN32)
-  const char *defaultTemp = "C:\\WINDOWS\\Temp";
-#else
-  const char *defaultTemp = "/tmp";
-#endif
-  return platform::getEnv("TEMP").value_or(defaultTemp) + separator() + "Twtemp.log";
+  return platform::getEnv("TEMP").value_or(platform::kDefaultTempFolder) + separator() + "Twtemp.log";
 }
 
 void log(const char *format, ...) {

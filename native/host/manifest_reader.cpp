@@ -1,33 +1,11 @@
 #include "log.h"
 #include "manifest.h"
 
-#include <unzip.h>
-#if defined(_WIN32)
-#include "utf16_conversion.h"
-
-#include <iowin32.h>
-#endif
+#include "zip_archive.h"
 
 #include <vector>
 
 namespace host {
-
-namespace {
-
-unzFile openArchive(const std::string &path) {
-#if defined(_WIN32)
-  // The path is UTF-8; minizip's own opening would take it in the 8-bit
-  // code page, which cannot name every folder a user may have.
-  zlib_filefunc64_def files;
-  fill_win32_filefunc64W(&files);
-  std::u16string widePath = toUtf16(path);
-  return unzOpen2_64(reinterpret_cast<const wchar_t *>(widePath.c_str()), &files);
-#else
-  return unzOpen(path.c_str());
-#endif
-}
-
-} // namespace
 
 PluginMetadata readPluginMetadata(const std::optional<std::string> &pluginPath) {
   static constexpr char kEntry[] = "META-INF/MANIFEST.MF";
@@ -35,7 +13,7 @@ PluginMetadata readPluginMetadata(const std::optional<std::string> &pluginPath) 
 
   // The archive sits behind the library; the zip reader finds it from the end
   // of the file and allows for the bytes in front of it.
-  unzFile zip = pluginPath ? openArchive(*pluginPath) : nullptr;
+  unzFile zip = pluginPath ? platform::openZipArchive(*pluginPath) : nullptr;
   if (unzLocateFile(zip, kEntry, kCaseInsensitive) != UNZ_OK) {
     log("Could not locate manifest entry: %s\n", kEntry);
   }

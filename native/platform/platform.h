@@ -15,6 +15,12 @@ namespace platform {
 // Separator between folders of a path, and between entries of PATH.
 extern const char kPathSeparator;
 extern const char kPathListSeparator;
+// Where FileMaker Server is installed when FMS_HOME does not say (ends with a separator).
+extern const char *const kDefaultServerHome;
+// The temporary folder when TEMP is not set.
+extern const char *const kDefaultTempFolder;
+// The system-wide extension folder of Java 8 and older runtimes (ends with a list separator).
+extern const char *const kJavaSystemExtensions;
 
 // ---- environment ----
 std::optional<std::string> getEnv(const char *name);

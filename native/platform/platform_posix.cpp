@@ -25,6 +25,9 @@ namespace platform {
 
 const char kPathSeparator = '/';
 const char kPathListSeparator = ':';
+const char *const kDefaultServerHome = "/opt/FileMaker/FileMaker Server/";
+const char *const kDefaultTempFolder = "/tmp";
+const char *const kJavaSystemExtensions = "/usr/java/packages/lib/ext:";
 
 std::optional<std::string> getEnv(const char *name) {
   const char *value = std::getenv(name);

@@ -19,6 +19,9 @@ namespace platform {
 
 const char kPathSeparator = '\\';
 const char kPathListSeparator = ';';
+const char *const kDefaultServerHome = "C:\\Program Files\\FileMaker\\FileMaker Server\\";
+const char *const kDefaultTempFolder = "C:\\WINDOWS\\Temp";
+const char *const kJavaSystemExtensions = "C:\\WINDOWS\\Sun\\Java\\lib\\ext;";
 
 using win32::narrow;
 using win32::wide;

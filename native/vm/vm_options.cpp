@@ -98,11 +98,7 @@ std::vector<VmOption> buildVmOptions(const MarkerFiles &markers, bool headless, 
                      libDirectory + sep + "plugin.jar" + listSep + libDirectory + sep +
                      "javaws.jar"});
   if (runtimeMajorVersion > 0 && runtimeMajorVersion <= 8) {
-#if defined(_WIN32)
-    const std::string systemExtensions = "C:\\WINDOWS\\Sun\\Java\\lib\\ext;";
-#else
-    const std::string systemExtensions = "/usr/java/packages/lib/ext" + listSep;
-#endif
+    const std::string systemExtensions = platform::kJavaSystemExtensions;
     options.push_back({"-Djava.ext.dirs=" + libDirectory + sep + "ext" + listSep + libDirectory +
                        listSep + libDirectory + sep + "deploy" + listSep + systemExtensions});
   }

@@ -95,7 +95,10 @@ ConsoleRun runConsoleAtTerminal(const std::string &plugin, const std::vector<std
     typed = readUntilPrompts(terminal, run.out, i + 1) && ::write(terminal, line.data(), line.size()) >= 0;
   }
   if (typed && endOfInput != EndOfInput::AtPrompt) {
-    ::usleep(100 * 1000); // into the last calculation
+    const size_t typedAt = run.out.size();
+    typed = readTerminal(terminal, run.out, 600, [typedAt](const std::string &text) {
+              return text.find(kPauseStarted, typedAt) != std::string::npos;
+            }) == Reading::Done;
   } else if (typed) {
     typed = readUntilPrompts(terminal, run.out, lines.size() + 1);
   }

@@ -25,8 +25,13 @@ ConsoleRun runConsole(const std::string &plugin, const std::vector<std::string> 
 // Ctrl-C during that calculation.
 enum class EndOfInput { AtPrompt, TypedAhead, Interrupted };
 
+// What the fake plug-in's FakePause writes to standard error as it starts, so
+// a test knows the calculation runs before it types into it.
+inline constexpr char kPauseStarted[] = "[FakePause started]";
+
 // Runs it on a pseudo-terminal: types each line after the prompt shows, then
-// ends it; `out` is everything the terminal showed. A console that does
+// ends it (for the two endings during a calculation, once the last line's
+// calculation has said it started, as FakePause does); `out` is everything the terminal showed. A console that does
 // not end by itself within a minute is stopped by closing the terminal.
 ConsoleRun runConsoleAtTerminal(const std::string &plugin, const std::vector<std::string> &lines,
                                 EndOfInput endOfInput = EndOfInput::AtPrompt);

@@ -5,12 +5,14 @@
 #include <dlfcn.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
 
 #include "../fm_test_call.h"
+#include "console_run.h"
 
 namespace {
 
@@ -80,9 +82,11 @@ FMError FM_CALLBACK fail(int16_t, const FMExprEnv *, const FMDataVect *args, FMD
 }
 
 // FakePause(milliseconds): a calculation that takes a while, for keys typed
-// while it runs.
+// while it runs; it says on standard error when it has started.
 FMError FM_CALLBACK pause(int16_t, const FMExprEnv *, const FMDataVect *args, FMData *) {
   const long milliseconds = fmCall(FM_FixPt_AsLong, fmCall(FM_Data_GetAsNumber, fmCall(FM_DataVect_At, args, 0)));
+  std::fprintf(stderr, "%s\n", fmhost::kPauseStarted);
+  std::fflush(stderr);
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
   return 0;
 }

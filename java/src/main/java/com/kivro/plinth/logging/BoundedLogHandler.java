@@ -59,10 +59,17 @@ public final class BoundedLogHandler extends Handler {
     private long sizeEstimate;
     private int recordsSinceCheck;
     private boolean writeScheduled;
+    private final long flushDelayMillis;
 
     BoundedLogHandler(File file, long limit) throws IOException {
+        this(file, limit, FLUSH_DELAY_MILLIS);
+    }
+
+    /** With another delay for the lines below info: tests that must see them held back use a long one. */
+    BoundedLogHandler(File file, long limit, long flushDelayMillis) throws IOException {
         this.file = file;
         this.limit = limit;
+        this.flushDelayMillis = flushDelayMillis;
         setLevel(Level.ALL); // the loggers decide what is written
         setFormatter(new HostedLogFormatter());
         open();
@@ -106,7 +113,7 @@ public final class BoundedLogHandler extends Handler {
             writeGathered();
         } else if (!writeScheduled) {
             writeScheduled = true;
-            Writer.THREAD.schedule(this::flush, FLUSH_DELAY_MILLIS, TimeUnit.MILLISECONDS);
+            Writer.THREAD.schedule(this::flush, flushDelayMillis, TimeUnit.MILLISECONDS);
         }
         if (sizeEstimate > limit || ++recordsSinceCheck >= RECORDS_BETWEEN_SIZE_CHECKS) {
             recordsSinceCheck = 0;

@@ -12,6 +12,7 @@ import java.nio.file.Path;
 import java.nio.file.StandardOpenOption;
 import java.util.Arrays;
 import java.util.List;
+import java.util.concurrent.TimeUnit;
 import java.util.logging.Level;
 import java.util.logging.LogRecord;
 import java.util.logging.SimpleFormatter;
@@ -47,9 +48,10 @@ class HostedLogBoundsTest {
     }
 
     @Test
-    void linesBelowInfoWaitBrieflyAndReachTheFileInOrderBeforeAnyInfoLine() throws Exception {
+    void linesBelowInfoAreHeldBackAndReachTheFileInOrderBeforeAnyInfoLine() throws Exception {
         File log = folder.resolve("TwPlugins_FMPro.log").toFile();
-        BoundedLogHandler handler = new BoundedLogHandler(log, 1 << 20);
+        // A delay no test run reaches: what is held back is written by an info line or by closing.
+        BoundedLogHandler handler = new BoundedLogHandler(log, 1 << 20, TimeUnit.HOURS.toMillis(1));
         try {
             handler.publish(new LogRecord(Level.CONFIG, "=== Executing plugin function first"));
             handler.publish(new LogRecord(Level.FINE, "detail"));
@@ -57,20 +59,29 @@ class HostedLogBoundsTest {
             handler.publish(new LogRecord(Level.WARNING, "trouble"));
             assertEquals(List.of("CONFIG: === Executing plugin function first", "FINE: detail", "WARNING: trouble"),
                     messages(log), "an info or worse line is written at once, after those before it");
-
-            handler.publish(new LogRecord(Level.CONFIG, "=== Executing plugin function later"));
-            long deadline = System.nanoTime() + 5_000_000_000L;
-            while (messages(log).size() < 4 && System.nanoTime() < deadline) {
-                Thread.sleep(10);
-            }
-            assertEquals("CONFIG: === Executing plugin function later", messages(log).get(3),
-                    "written by the writer thread after a short delay");
-
             handler.publish(new LogRecord(Level.CONFIG, "last words"));
         } finally {
             handler.close();
         }
-        assertEquals("CONFIG: last words", messages(log).get(4), "closing writes what was held back");
+        assertEquals("CONFIG: last words", messages(log).get(3), "closing writes what was held back");
+    }
+
+    @Test
+    void linesBelowInfoReachTheFileByThemselvesAfterTheDelay() throws Exception {
+        File log = folder.resolve("TwPlugins_FMPro.log").toFile();
+        BoundedLogHandler handler = new BoundedLogHandler(log, 1 << 20);
+        try {
+            handler.publish(new LogRecord(Level.CONFIG, "=== Executing plugin function later"));
+            // Waits for the writer thread's write, not for a time: the cap only ends a failing run.
+            long deadline = System.nanoTime() + TimeUnit.SECONDS.toNanos(30);
+            while (messages(log).isEmpty() && System.nanoTime() < deadline) {
+                Thread.sleep(10);
+            }
+            assertEquals(List.of("CONFIG: === Executing plugin function later"), messages(log),
+                    "written by the writer thread without a later line or closing");
+        } finally {
+            handler.close();
+        }
     }
 
     @Test
