@@ -1,11 +1,17 @@
 // What every benchmark of the plug-in does the same way: start it in the
-// stand-in, and take the median of its timings.
+// stand-in, time calls of one of its functions, and take the median.
 #pragma once
 
+#include "app/host_state.h"
 #include "driver/plugin_session.h"
+#include "objects/expression_env.h"
+#include "objects/handles.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace bench {
@@ -22,6 +28,38 @@ inline bool started(fmhost::PluginSession &session) {
 inline double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
+}
+
+// Calls the registered function `warmUp + calls` times with the arguments, each
+// into a fresh result, and answers the milliseconds of the calls after the
+// warm-up ones (which let the VM's compiler settle). `seeResult` sees every
+// result; an error code, or false from it, ends the program.
+template <typename SeeResult>
+std::vector<double> timedCalls(const std::string &name, std::vector<const fmhost::Data *> arguments, int warmUp,
+                               int calls, SeeResult seeResult) {
+  auto function = fmhost::HostState::instance().findFunction(name);
+  if (!function) {
+    std::fprintf(stderr, "%s is not registered\n", name.c_str());
+    std::exit(1);
+  }
+  fmhost::DataVector vector;
+  vector.items = std::move(arguments);
+  fmhost::ExprEnv env;
+  env.bound = true;
+  std::vector<double> times;
+  for (int i = 0; i < warmUp + calls; ++i) {
+    fmhost::Data result;
+    const auto start = std::chrono::steady_clock::now();
+    const FMError error = function->callback(function->functionId, fmhost::handle(&env), fmhost::handle(&vector),
+                                             fmhost::handle(&result));
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (error != 0 || !seeResult(result)) {
+      std::fprintf(stderr, "%s failed (error %d)\n", name.c_str(), static_cast<int>(error));
+      std::exit(1);
+    }
+    if (i >= warmUp) times.push_back(ms);
+  }
+  return times;
 }
 
 } // namespace bench

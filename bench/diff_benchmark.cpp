@@ -48,35 +48,15 @@ int main(int argc, char **argv) {
   if (!bench::started(session)) {
     return 1;
   }
-  auto function = fmhost::HostState::instance().findFunction("QuilletDifferencesBetween");
-  if (!function) {
-    std::fprintf(stderr, "QuilletDifferencesBetween is not registered\n");
-    return 1;
-  }
   fmhost::Data before = textValue(oldPath), after = textValue(newPath);
-  fmhost::DataVector arguments;
-  arguments.items = {&before, &after};
-  fmhost::ExprEnv env;
-  env.bound = true;
-
-  std::vector<double> plugin;
   size_t resultLength = 0, styleRuns = 0;
-  for (int i = 0; i < calls + 5; ++i) {
-    fmhost::Data result;
-    auto start = Clock::now();
-    FMError error = function->callback(function->functionId, fmhost::handle(&env), fmhost::handle(&arguments),
-                                       fmhost::handle(&result));
-    double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    if (error != 0) {
-      std::fprintf(stderr, "call failed with %d\n", static_cast<int>(error));
-      return 1;
-    }
-    if (i >= 5) { // the first calls warm up the VM's compiler
-      plugin.push_back(ms);
-    }
-    resultLength = result.asText().size();
-    styleRuns = result.asText().runs().size();
-  }
+  // The first calls warm up the VM's compiler.
+  const std::vector<double> plugin =
+      bench::timedCalls("QuilletDifferencesBetween", {&before, &after}, 5, calls, [&](const fmhost::Data &result) {
+        resultLength = result.asText().size();
+        styleRuns = result.asText().runs().size();
+        return true;
+      });
   session.shutdown();
 
   std::vector<double> program;

@@ -16,8 +16,6 @@
 #include <string>
 #include <vector>
 
-using Clock = std::chrono::steady_clock;
-
 int main(int argc, char **argv) {
   if (argc < 4) {
     std::fprintf(stderr, "usage: extraction_benchmark PLUGIN FUNCTION FILE [CALLS [PEER COMMAND...]]\n");
@@ -29,35 +27,15 @@ int main(int argc, char **argv) {
   if (!bench::started(session)) {
     return 1;
   }
-  auto function = fmhost::HostState::instance().findFunction(functionName);
-  if (!function) {
-    std::fprintf(stderr, "%s is not registered\n", functionName.c_str());
-    return 1;
-  }
   fmhost::Data argument;
   argument.setText(fmhost::Text::fromUtf8(path));
-  fmhost::DataVector arguments;
-  arguments.items = {&argument};
-  fmhost::ExprEnv env;
-  env.bound = true;
-
-  std::vector<double> plugin;
   size_t resultLength = 0;
-  for (int i = 0; i < calls + 2; ++i) {
-    fmhost::Data result;
-    auto start = Clock::now();
-    FMError error = function->callback(function->functionId, fmhost::handle(&env), fmhost::handle(&arguments),
-                                       fmhost::handle(&result));
-    double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    if (error != 0) {
-      std::fprintf(stderr, "call failed with %d\n", static_cast<int>(error));
-      return 1;
-    }
-    if (i >= 2) { // the first calls warm up the VM's compiler
-      plugin.push_back(ms);
-    }
-    resultLength = result.asText().size();
-  }
+  // The first calls warm up the VM's compiler.
+  const std::vector<double> plugin =
+      bench::timedCalls(functionName, {&argument}, 2, calls, [&](const fmhost::Data &result) {
+        resultLength = result.asText().size();
+        return true;
+      });
   session.shutdown();
   std::printf("%s through the plug-in: calls %d, median %.1f ms (result %zu characters)\n", functionName.c_str(),
               calls, bench::median(plugin), resultLength);

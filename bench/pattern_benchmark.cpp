@@ -16,8 +16,6 @@
 #include <string>
 #include <vector>
 
-using Clock = std::chrono::steady_clock;
-
 namespace {
 
 fmhost::Data textValue(const std::string &text) {
@@ -31,30 +29,10 @@ fmhost::Data textValue(const std::string &text) {
 // last result's style runs go to `runs`.
 double timeCalls(const std::string &name, std::vector<const fmhost::Data *> arguments, int warmUp, int calls,
                  size_t *runs = nullptr) {
-  auto function = fmhost::HostState::instance().findFunction(name);
-  if (!function) {
-    std::fprintf(stderr, "%s is not registered\n", name.c_str());
-    std::exit(1);
-  }
-  fmhost::DataVector vector;
-  vector.items = std::move(arguments);
-  fmhost::ExprEnv env;
-  env.bound = true;
-  std::vector<double> times;
-  for (int i = 0; i < warmUp + calls; ++i) {
-    fmhost::Data result;
-    auto start = Clock::now();
-    FMError error = function->callback(function->functionId, fmhost::handle(&env), fmhost::handle(&vector),
-                                       fmhost::handle(&result));
-    double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    if (error != 0 || result.asText().toUtf8() == "ERROR") {
-      std::fprintf(stderr, "%s failed\n", name.c_str());
-      std::exit(1);
-    }
-    if (i >= warmUp) times.push_back(ms);
+  return bench::median(bench::timedCalls(name, std::move(arguments), warmUp, calls, [&](const fmhost::Data &result) {
     if (runs) *runs = result.asText().runs().size();
-  }
-  return bench::median(times);
+    return result.asText().toUtf8() != "ERROR";
+  }));
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 // functions while background workers of the test plug-in make values and ask
 // for work on FileMaker's thread. At the end it checks that every call
 // answered rightly, that no queued operation was lost, that no FileMaker object
-// is left alive, that the log stayed within its bound, and reports the memory.
-//   soak_benchmark TEST-PLUGIN [CALLS] [WORKERS]
+// is left alive, that the log stayed within its bound, and that the Java heap
+// after a collection did not grow. The process's resident memory is only
+// reported: under ThreadSanitizer and load it grows with no leak behind it.
+//   soak_benchmark TEST-PLUGIN [CALLS] [WORKERS] [MOST-HEAP-GROWTH-MB]
 // It exits 1 when a check fails, so a short run serves as a test.
 #include "app/host_state.h"
 #include "driver/plugin_session.h"
@@ -66,15 +68,14 @@ std::filesystem::path privateFolder() {
 
 int main(int argc, char **argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: soak_benchmark TEST-PLUGIN [CALLS] [WORKERS] [MOST-GROWTH-MB]\n");
+    std::fprintf(stderr, "usage: soak_benchmark TEST-PLUGIN [CALLS] [WORKERS] [MOST-HEAP-GROWTH-MB]\n");
     return 2;
   }
   const long calls = argc > 2 ? std::atol(argv[2]) : 1000000;
   const long workers = argc > 3 ? std::atol(argv[3]) : 4;
-  // Under ThreadSanitizer every thread the workers start and end keeps shadow memory, and the
-  // VM's heap grows with how busy the machine is: there the bound says nothing about leaks and
-  // is given as 0, none.
-  const long mostGrowthKb = (argc > 4 ? std::atol(argv[4]) : 128) * 1024;
+  // Live Java objects after a collection: the workers' few in flight come and go, a leak of
+  // a few hundred bytes a call would not.
+  const long mostHeapGrowthKb = (argc > 4 ? std::atol(argv[4]) : 16) * 1024;
   const std::filesystem::path folder = privateFolder();
   std::filesystem::create_directories(folder / "profile");
   ::setenv("USERNAME", "soak", 1);
@@ -94,10 +95,13 @@ int main(int argc, char **argv) {
 
   const auto start = Clock::now();
   long wrong = 0;
+  auto heapAfterCollection = [&] { return std::atol(text("PlinthTestHeapAfterCollection").c_str()); };
   long rssEarly = 0;
+  long heapEarly = 0;
   for (long i = 0; i < calls; ++i) {
     if (i == calls / 5) {
       rssEarly = residentKilobytes();
+      heapEarly = heapAfterCollection();
     }
     switch (i % 4) {
     case 0:
@@ -142,6 +146,9 @@ int main(int argc, char **argv) {
   check(liveAfter == liveBefore, "FileMaker objects alive: " + std::to_string(liveBefore) + " before, " +
                                      std::to_string(liveAfter) + " after");
   const long rssEnd = residentKilobytes();
+  const long heapEnd = heapAfterCollection();
+  check(heapEarly > 0 && heapEnd > 0 && heapEnd - heapEarly <= mostHeapGrowthKb,
+        "Java heap after a collection grew by " + std::to_string(heapEnd - heapEarly) + " kB");
   session.shutdown();
 
   const long long logBytes = fileSize(log);
@@ -150,16 +157,16 @@ int main(int argc, char **argv) {
   constexpr long long kSlack = 256 * 1024;            // the host's own lines and the last record
   check(logBytes > 0 && logBytes <= kLogLimit + kSlack, "log size " + std::to_string(logBytes));
   check(backupBytes <= kLogLimit + kSlack, "backup size " + std::to_string(backupBytes));
-  // Heap growth of the VM settles early; a leak of a few hundred bytes a call would not.
-  check(mostGrowthKb <= 0 || rssEarly <= 0 || rssEnd - rssEarly <= mostGrowthKb,
-        "memory grew by " + std::to_string(rssEnd - rssEarly) + " kB");
 
   std::printf("calls %ld with %ld workers in %.1f s (%.1f us a call)\n", calls, workers, seconds,
               seconds * 1e6 / static_cast<double>(calls));
   std::printf("workers: %s\n", report.c_str());
   std::printf("FileMaker objects alive: %zu before, %zu after\n", liveBefore, liveAfter);
   std::printf("log %lld bytes, backup %lld bytes\n", logBytes, backupBytes);
-  std::printf("resident memory: %ld kB at a fifth of the calls, %ld kB at the end\n", rssEarly, rssEnd);
+  std::printf("Java heap after a collection: %ld kB at a fifth of the calls, %ld kB at the end\n", heapEarly,
+              heapEnd);
+  std::printf("resident memory (reported only): %ld kB at a fifth of the calls, %ld kB at the end\n", rssEarly,
+              rssEnd);
   std::printf("%s\n", g_failures == 0 ? "soak passed" : "soak FAILED");
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);

@@ -45,10 +45,10 @@ TEST_F(Framework, DiscoveryRegistersPrototypesCountsAndResolvesIdCollisions) {
   EXPECT_EQ(arguments->maxArgs, -1);
   EXPECT_EQ(function("PlinthTestAdd")->prototype, "PlinthTestAdd( a ; b )") << "from the ...Prototype method";
   EXPECT_FALSE(function("PlinthTestDropped")) << "a plug-in may veto a function";
-  // "Aa" and "BB" hash alike: the second takes the next id.
+  // "Aa" and "BB" hash alike: the one later in name order takes the next id, on every run.
   auto aa = function("PlinthTestAa"), bb = function("PlinthTestBB");
   ASSERT_TRUE(aa && bb);
-  EXPECT_EQ(std::abs(aa->functionId - bb->functionId), 1);
+  EXPECT_EQ(bb->functionId, aa->functionId + 1);
   EXPECT_EQ(run.text("PlinthTestAa"), "Aa");
   EXPECT_EQ(run.text("PlinthTestBB"), "BB");
 }

@@ -284,6 +284,13 @@ public class PlinthTest extends InputFunctions {
         return new FMNumber(Runtime.getRuntime().maxMemory() / (1024 * 1024));
     }
 
+    /** Kilobytes of Java heap in use after a full collection: what a leak of Java objects grows. */
+    public FMNumber PlinthTestHeapAfterCollection() {
+        Runtime runtime = Runtime.getRuntime();
+        System.gc();
+        return new FMNumber((runtime.totalMemory() - runtime.freeMemory()) / 1024);
+    }
+
     @FMFunction(prototype = "file ; field")
     public FMText PlinthTestFieldValue(String file, String field) throws FMException {
         Object value = getContext().getFieldValue(file, field);

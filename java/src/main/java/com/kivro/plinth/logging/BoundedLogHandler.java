@@ -1,5 +1,6 @@
 package com.kivro.plinth.logging;
 
+import com.kivro.plinth.settings.FrameworkSettings;
 import java.io.ByteArrayOutputStream;
 import java.io.File;
 import java.io.FileOutputStream;
@@ -87,18 +88,7 @@ public final class BoundedLogHandler extends Handler {
 
     /** The limit from the setting: a positive byte count, else the default. */
     static long configuredLimit() {
-        String value = System.getProperty(LIMIT_PROPERTY);
-        if (value != null) {
-            try {
-                long bytes = Long.parseLong(value.trim());
-                if (bytes > 0) {
-                    return bytes;
-                }
-            } catch (NumberFormatException e) {
-                // the default serves
-            }
-        }
-        return DEFAULT_LIMIT_BYTES;
+        return FrameworkSettings.positive(LIMIT_PROPERTY, DEFAULT_LIMIT_BYTES);
     }
 
     @Override

@@ -47,18 +47,23 @@ public final class FrameworkSettings {
 
     /** A positive number of milliseconds from a setting, else the default (0 would mean forever). */
     public static int positiveMillis(String property, int defaultMillis) {
+        return (int) Math.min(Integer.MAX_VALUE, positive(property, defaultMillis));
+    }
+
+    /** A positive whole number from a setting, else the default. */
+    public static long positive(String property, long defaultValue) {
         String value = System.getProperty(property);
         if (value != null) {
             try {
-                int millis = Integer.parseInt(value.trim());
-                if (millis > 0) {
-                    return millis;
+                long number = Long.parseLong(value.trim());
+                if (number > 0) {
+                    return number;
                 }
             } catch (NumberFormatException e) {
                 // falls through to the default, with a warning below
             }
-            log.warning("Ignoring " + property + "=" + value + ", using " + defaultMillis);
+            log.warning("Ignoring " + property + "=" + value + ", using " + defaultValue);
         }
-        return defaultMillis;
+        return defaultValue;
     }
 }
