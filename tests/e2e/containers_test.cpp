@@ -68,8 +68,7 @@ TEST_F(Containers, ImagesGetSizeAndPreviewDocumentsOneFileStream) {
 TEST_F(Containers, StreamsAreReadToTheGivenLengthOrToTheirEnd) {
   // A stream shorter than its length is no container padded with zeros but an error.
   EXPECT_EQ(run.text("PlinthTestContainerRoundTrip(\"short\"; \"s.bin\")"), "ERROR");
-  EXPECT_TRUE(run.text("PlinthTestLastError").ends_with("The content ended after 3 of its declared 6 bytes"))
-      << run.text("PlinthTestLastError");
+  EXPECT_EQ(run.text("PlinthTestLastError"), "The content ended after 3 of its declared 6 bytes");
   fmhost::Evaluation whole = run.session().evaluate("PlinthTestBuildContainer(\"long\"; \"l.bin\")");
   ASSERT_EQ(whole.error, 0);
   EXPECT_EQ(whole.value.container().find(fmhost::QuadChar::fromString("FILE"))->bytes.size(), 20000u);
@@ -146,11 +145,9 @@ TEST_F(Containers, ImagesFromPixelsAreEncodedAsTheirNameSays) {
   EXPECT_EQ(jpeg->bytes[1], 0xD8);
 
   EXPECT_EQ(run.text("PlinthTestBuildContainer(\"alpha\"; \"notes.docx\")"), "ERROR");
-  EXPECT_TRUE(run.text("PlinthTestLastError").ends_with(": File notes.docx is not an image"))
-      << run.text("PlinthTestLastError");
+  EXPECT_EQ(run.text("PlinthTestLastError"), "File notes.docx is not an image");
   EXPECT_EQ(run.text("PlinthTestBuildContainer(\"image\"; \"wide.png\")"), "ERROR");
-  EXPECT_TRUE(run.text("PlinthTestLastError").ends_with(": Image dimension(s) exceed maximum of 32767 pixels"))
-      << run.text("PlinthTestLastError");
+  EXPECT_EQ(run.text("PlinthTestLastError"), "Image dimension(s) exceed maximum of 32767 pixels");
 }
 
 TEST_F(Containers, ContainersWithoutAFileNameAreNamedAfterTheirBestStream) {

@@ -112,7 +112,7 @@ TEST_F(Framework, FieldValuesAreReadByTheirFieldType) {
   EXPECT_EQ(run.text("PlinthTestFieldValue(\"Invoices\"; \"Invoices::Logo\")"), "FMData:6");
   EXPECT_EQ(run.text("PlinthTestFieldValue(\"Invoices\"; \"Invoices::Missing\")"), "ERROR");
   EXPECT_EQ(run.text("PlinthTestLastError"),
-            "java.lang.IllegalArgumentException: Unknown field 'Invoices::Missing'.  You must pass a "
+            "Unknown field 'Invoices::Missing'.  You must pass a "
             "\"table::field\" fieldname to the FMPro.getFieldValue function");
 }
 

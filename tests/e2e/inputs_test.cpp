@@ -49,7 +49,7 @@ TEST_F(Inputs, PathsInFileMakerFormsAndLiteralText) {
   EXPECT_EQ(input("one¶two"), "param.txt|7|text/plain|one\rtwo");
   EXPECT_EQ(run.text("PlinthTestInput(\"\")"), "null");
   EXPECT_EQ(run.text("PlinthTestOpen(\"filewin:\")"), "ERROR");
-  EXPECT_TRUE(run.text("PlinthTestLastError").ends_with("Invalid data parameter supplied"));
+  EXPECT_EQ(run.text("PlinthTestLastError"), "Invalid data parameter supplied");
   FMError error = 0;
   run.text("PlinthTestInput(\"filewin:\")", &error);
   EXPECT_EQ(error, -1) << "a failed conversion fails the call";
@@ -72,7 +72,7 @@ TEST_F(Inputs, ContainersAndStoredReferencesResolveAgainstTheDatabase) {
   fmhost::HostState::instance().setGetValue("FilePath", "file:" + folder + "db.fmp12");
   EXPECT_EQ(input("size:10,20¶image:pics/x.jpg"), "x.jpg|10|null|jpeg bytes");
   EXPECT_EQ(run.text("PlinthTestOpen(\"size:10,20¶image:pics/missing.jpg\")"), "ERROR");
-  EXPECT_TRUE(run.text("PlinthTestLastError").ends_with("File not found"));
+  EXPECT_EQ(run.text("PlinthTestLastError"), "File not found");
 }
 
 TEST_F(Inputs, WebAddressesAreFetchedAndNamed) {
@@ -108,8 +108,7 @@ TEST_F(Inputs, DownloadsThatEndEarlyOrStopAnsweringFailWithAClearMessage) {
   };
   for (const auto &c : cases) {
     EXPECT_EQ(run.text(c.call), "ERROR") << c.call;
-    const std::string lastError = run.text("PlinthTestLastError");
-    EXPECT_TRUE(lastError.ends_with(c.message)) << c.call << ": " << lastError;
+    EXPECT_EQ(run.text("PlinthTestLastError"), c.message) << c.call;
   }
   run.text("PlinthTestSetProperty(\"com.kivro.plinth.readTimeoutMillis\"; \"\")");
 }
@@ -128,7 +127,7 @@ TEST_F(Inputs, ForbiddenLocalAccessRefusesPathsButNotWebOrTemporaryFiles) {
   const std::string refusal = "Local file access is not available due to security restrictions on this server.";
   for (const std::string &argument : {"\"" + path + "\"", "\"file:" + path + "\"", "\"size:1,1¶file:" + path + "\""}) {
     EXPECT_EQ(run.text("PlinthTestOpen(" + argument + ")"), "ERROR") << argument;
-    EXPECT_TRUE(run.text("PlinthTestLastError").ends_with(refusal)) << run.text("PlinthTestLastError");
+    EXPECT_EQ(run.text("PlinthTestLastError"), refusal);
   }
   EXPECT_EQ(run.text("PlinthTestOpen(\"" + base + "/site/\")"), "index.html|9|text/html; charset=UTF-8|<p>hi</p>");
   EXPECT_EQ(run.text("PlinthTestOpen(Container(\"" + path + "\"))"), "secret.txt|6|null|secret")

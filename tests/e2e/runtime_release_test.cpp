@@ -37,9 +37,8 @@ TEST(RuntimeRelease, TheSecurityManagerGuardsItselfUntilShutdownOrTheBridgeWorks
 
   EXPECT_EQ(run.text("PlinthTestReplaceSecurityManager"), "ERROR");
   EXPECT_EQ(run.text("PlinthTestLastError"),
-            refused ? "java.lang.UnsupportedOperationException: Setting a Security Manager is not supported"
-                    : "java.lang.SecurityException: You cannot change the security manager once it is installed "
-                      "by the Ternwick plugin library");
+            refused ? "Setting a Security Manager is not supported"
+                    : "You cannot change the security manager once it is installed by the Ternwick plugin library");
   EXPECT_EQ(run.text("PlinthTestEcho(\"still answering\")"), "still answering");
   run.session().shutdown();
   const std::vector<std::string> log = run.log();

@@ -135,9 +135,9 @@ TEST_F(Values, ColoursFromCodesFunctionsAndNames) {
   run.text("PlinthTestColor(\"redd\")", &error);
   EXPECT_EQ(error, -1) << "a failed conversion fails the call";
   EXPECT_EQ(run.text("PlinthTestConvert(\"java.awt.Color\"; \"redd\")"), "ERROR");
-  EXPECT_TRUE(run.text("PlinthTestLastError").ends_with(": Unable to convert 'redd' to a Color"));
+  EXPECT_EQ(run.text("PlinthTestLastError"), "Unable to convert 'redd' to a Color");
   EXPECT_EQ(run.text("PlinthTestConvert(\"java.awt.Color\"; \"#12G\")"), "ERROR");
-  EXPECT_TRUE(run.text("PlinthTestLastError").ends_with(": #12G is not a valid color format"));
+  EXPECT_EQ(run.text("PlinthTestLastError"), "#12G is not a valid color format");
 }
 
 TEST_F(Values, LongTextThroughTheChunkedPathEqualsTheShortPath) {
@@ -177,8 +177,7 @@ TEST_F(Values, ResultsOfEveryKindAreWrittenBack) {
   }
   EXPECT_EQ(run.text("PlinthTestResult(\"file\")"), "hostname");
   EXPECT_EQ(run.text("PlinthTestResult(\"missingfile\")"), "ERROR");
-  EXPECT_EQ(run.text("PlinthTestLastError"), "java.io.UncheckedIOException: java.io.FileNotFoundException: "
-                                             "/nonexistent/plinth.txt (No such file or directory)");
+  EXPECT_EQ(run.text("PlinthTestLastError"), "Could not open /nonexistent/plinth.txt (No such file or directory)");
   for (const auto &[kind, stream] : {std::pair{"image", "JPEG"}, std::pair{"argbimage", "PNGf"},
                                      std::pair{"abgrimage", "JPEG"}, std::pair{"scaledimage", "JPEG"}}) {
     fmhost::Evaluation image = run.session().evaluate(std::string("PlinthTestResult(\"") + kind + "\")");

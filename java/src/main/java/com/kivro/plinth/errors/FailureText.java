@@ -31,6 +31,8 @@ public final class FailureText {
     private static final Pattern CLASS_PREFIX =
             Pattern.compile("^(?:[a-zA-Z_$][\\w$]*\\.)+[A-Z][\\w$]*(?:\\$[\\w$]+)*(?::\\s*|$)");
     private static final Pattern XML_LIMIT = Pattern.compile("JAXP000\\d+");
+    /** How far down a cause chain a known kind is looked for (a chain may loop). */
+    private static final int MAX_DEPTH = 32;
 
     private FailureText() {
     }
@@ -43,19 +45,33 @@ public final class FailureText {
 
     private static String describe(Throwable failure, Set<Throwable> seen) {
         seen.add(failure);
-        Throwable cause = failure.getCause();
+        Throwable cause = failure.getCause() == null || seen.contains(failure.getCause()) ? null : failure.getCause();
         String own = ownText(failure, cause);
-        if (cause == null || seen.contains(cause)) {
-            return own == null ? plainPhrase(failure) : own;
-        }
-        String reason = describe(cause, seen);
         if (own == null) {
-            return reason;
+            return cause == null ? plainPhrase(failure) : describe(cause, seen);
         }
+        if (cause == null || isKnownKind(failure)) {
+            return own;
+        }
+        if (failure instanceof FeedbackException || failure instanceof FMException) {
+            return withReason(own, cause, describe(cause, seen));
+        }
+        // A library's message is the whole story, unless the memory or the XML reader's limit ran out below it.
+        Throwable below = cause;
+        for (int depth = 0; below != null && depth < MAX_DEPTH; depth++, below = below.getCause()) {
+            if (isKnownKind(below)) {
+                return withReason(own, below, ownText(below, null));
+            }
+        }
+        return own;
+    }
+
+    /** The text followed by the reason, unless it already tells it. */
+    private static String withReason(String own, Throwable cause, String reason) {
         String causeMessage = withoutClassNames(cause.getMessage());
         boolean told = own.contains(reason) || causeMessage != null && !causeMessage.isEmpty()
                 && own.contains(causeMessage);
-        return told || isKnownKind(failure) ? own : join(own, reason);
+        return told ? own : join(own, reason);
     }
 
     /**
@@ -165,7 +181,7 @@ public final class FailureText {
     }
 
     /** Drops the class names that toString() and wrapping constructors put before a message. */
-    static String withoutClassNames(String message) {
+    public static String withoutClassNames(String message) {
         if (message == null) {
             return null;
         }

@@ -1,5 +1,6 @@
 package com.kivro.plinth.functions;
 
+import com.kivro.plinth.errors.FailureText;
 import com.kivro.plinth.FMException;
 import com.kivro.plinth.Plugin;
 import com.kivro.plinth.PluginContext;
@@ -98,7 +99,8 @@ public final class StaticFunction implements PluginFunction {
         try {
             return converter.convertData(raw, paramClasses.get(index), context);
         } catch (IllegalArgumentException e) {
-            throw new ArgumentConversionException(getName(), position, e.getMessage(), converter.acceptedForms(), e);
+            throw new ArgumentConversionException(getName(), position, FailureText.withoutClassNames(e.getMessage()),
+                    converter.acceptedForms(), e);
         }
     }
 

@@ -55,6 +55,11 @@ class FailureTextTest {
                 Arguments.of(new UncheckedIOException(new IOException("Bad header")), "Bad header"),
                 Arguments.of(new InvocationTargetException(new IllegalArgumentException("Bad size")), "Bad size"),
                 Arguments.of(new IOException(), "Could not read or write the data"),
+                Arguments.of(new IllegalArgumentException("#12G is not a valid color format",
+                        new NumberFormatException("For input string")), "#12G is not a valid color format"),
+                Arguments.of(new IllegalStateException("Could not parse sheet1.xml",
+                        new RuntimeException(new XMLStreamException(XML_LIMIT))),
+                        "Could not parse sheet1.xml: The document is too large or too deeply nested for the XML reader"),
                 Arguments.of(new NullPointerException("Cannot invoke \"java.io.InputStream.read()\""), INTERNAL),
                 Arguments.of(new ClassCastException("DirectoryNode cannot be cast to DocumentNode"), INTERNAL),
                 Arguments.of(new StackOverflowError(), "The document is too deeply nested to process"),
@@ -97,6 +102,8 @@ class FailureTextTest {
         IOException first = new IOException("first");
         IOException second = new IOException("second", first);
         first.initCause(second);
-        assertEquals("first: second", FailureText.describe(first));
+        assertEquals("first", FailureText.describe(first));
+        FeedbackException own = new FeedbackException("Could not read a.docx", first);
+        assertEquals("Could not read a.docx: first", FailureText.describe(own));
     }
 }
