@@ -50,7 +50,8 @@ TEST_F(Documents, XmlFieldsAreReadWrittenAndSaved) {
   EXPECT_EQ(run.text("QuilletDocReadValue(\"/a/b\")"), "x");
   EXPECT_EQ(run.text("QuilletDocReadValue(\"/a/c\")"), "1\r2");
   EXPECT_EQ(run.text("QuilletDocReadValue(\"/a/[\")"), "ERROR");
-  EXPECT_EQ(lastError(), "Error evaluating XPath Expression: /a/[");
+  EXPECT_EQ(lastError(), "Error evaluating XPath Expression: /a/[: A location step was expected following the '/' or "
+                         "'//' token.");
   EXPECT_EQ(run.text("QuilletDocWriteValue(\"/a/z\"; \"v\")"), "ERROR");
   EXPECT_EQ(lastError(), "Could not write to non-existent XML node: /a/z");
   EXPECT_EQ(run.text("QuilletDocWriteValue(\"/a/b\"; \"y\")"), "1");

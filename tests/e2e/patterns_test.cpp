@@ -57,7 +57,7 @@ TEST_F(Patterns, PatternFailuresBecomeTheLastError) {
   EXPECT_EQ(run.text("QuilletLastError"), "The regular expression was empty.");
   EXPECT_EQ(run.text("QuilletPatternReplaceAll(\"\"; \"\"; \"x\")"), "") << "nothing to search, nothing to fail";
   EXPECT_EQ(run.text("QuilletPatternReplaceAll(\"abc\"; \"(b\"; \"x\")"), "ERROR");
-  EXPECT_EQ(run.text("QuilletLastError"), "Invalid regular expression: (b");
+  EXPECT_EQ(run.text("QuilletLastError"), "Invalid regular expression: (b: Unclosed group");
   const std::string colours = "expected a whole number from 0 to 16777215 such as 16711680 for red (0xRRGGBB in decimal)";
   // A colour past 24 bits would wrap around to another colour (-1 was white).
   for (const char *color : {"red", "-1", "99999999999", "16777216"}) {

@@ -19,6 +19,7 @@ import java.util.Locale;
 import java.util.Set;
 import java.util.concurrent.ExecutionException;
 import java.util.regex.Pattern;
+import java.util.regex.PatternSyntaxException;
 
 /**
  * Turns any failure into the text a FileMaker user reads as the last error. Our own refusals
@@ -33,6 +34,8 @@ public final class FailureText {
     private static final Pattern XML_LIMIT = Pattern.compile("JAXP000\\d+");
     /** How far down a cause chain a known kind is looked for (a chain may loop). */
     private static final int MAX_DEPTH = 32;
+    private static final String INTERNAL =
+            "The plug-in met an internal problem it could not handle; the plug-in's log has the details";
 
     private FailureText() {
     }
@@ -54,7 +57,9 @@ public final class FailureText {
             return own;
         }
         if (failure instanceof FeedbackException || failure instanceof FMException) {
-            return withReason(own, cause, describe(cause, seen));
+            String reason = describe(cause, seen);
+            // Our own message already says what failed; a fault of the code below it adds nothing to do.
+            return reason.equals(INTERNAL) ? own : withReason(own, cause, reason);
         }
         // A library's message is the whole story, unless the memory or the XML reader's limit ran out below it.
         Throwable below = cause;
@@ -97,7 +102,11 @@ public final class FailureText {
             return null;
         }
         if (isInternalFault(failure)) {
-            return "The plug-in met an internal problem it could not handle; the plug-in's log has the details";
+            return INTERNAL;
+        }
+        if (failure instanceof PatternSyntaxException) {
+            // Its message spans lines, repeating the pattern under a caret.
+            return ((PatternSyntaxException) failure).getDescription();
         }
         String text = blankToNull(withoutClassNames(message));
         if (text == null) {
@@ -157,7 +166,7 @@ public final class FailureText {
         if (failure instanceof FMException) {
             return "FileMaker reported error " + ((FMException) failure).getErrorCode();
         }
-        return "The plug-in met an internal problem it could not handle; the plug-in's log has the details";
+        return INTERNAL;
     }
 
     private static boolean isKnownKind(Throwable failure) {

@@ -16,6 +16,7 @@ import java.net.SocketTimeoutException;
 import java.net.UnknownHostException;
 import java.nio.file.AccessDeniedException;
 import java.nio.file.NoSuchFileException;
+import java.util.regex.PatternSyntaxException;
 import java.util.stream.Stream;
 import javax.xml.stream.XMLStreamException;
 import org.junit.jupiter.api.Test;
@@ -62,6 +63,11 @@ class FailureTextTest {
                         "Could not parse sheet1.xml: The document is too large or too deeply nested for the XML reader"),
                 Arguments.of(new NullPointerException("Cannot invoke \"java.io.InputStream.read()\""), INTERNAL),
                 Arguments.of(new ClassCastException("DirectoryNode cannot be cast to DocumentNode"), INTERNAL),
+                Arguments.of(new FeedbackException("Could not set the field 'a'", new NullPointerException()),
+                        "Could not set the field 'a'"),
+                Arguments.of(new FeedbackException("Invalid regular expression: (b",
+                        new PatternSyntaxException("Unclosed group", "(b", 2)),
+                        "Invalid regular expression: (b: Unclosed group"),
                 Arguments.of(new StackOverflowError(), "The document is too deeply nested to process"),
                 Arguments.of(new XMLStreamException(XML_LIMIT),
                         "The document is too large or too deeply nested for the XML reader"),
