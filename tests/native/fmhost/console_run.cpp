@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -82,10 +83,14 @@ bool inLineModeWithEcho(int master) {
 ConsoleRun runConsoleAtTerminal(const std::string &plugin, const std::vector<std::string> &lines,
                                 EndOfInput endOfInput) {
   ConsoleRun run;
+  const std::string signalPath = ::testing::TempDir() + "console_pause_" + std::to_string(::getpid());
+  ::unlink(signalPath.c_str());
+  const int started = ::mkfifo(signalPath.c_str(), 0600) == 0 ? ::open(signalPath.c_str(), O_RDONLY | O_NONBLOCK) : -1;
   int terminal = -1;
   const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
   if (child < 0) return run;
   if (child == 0) {
+    ::setenv(kPauseSignalVariable, signalPath.c_str(), 1);
     ::execl(QUILLET_CONSOLE_PATH, QUILLET_CONSOLE_PATH, "--plugin", plugin.c_str(), static_cast<char *>(nullptr));
     ::_exit(127);
   }
@@ -95,9 +100,9 @@ ConsoleRun runConsoleAtTerminal(const std::string &plugin, const std::vector<std
     typed = readUntilPrompts(terminal, run.out, i + 1) && ::write(terminal, line.data(), line.size()) >= 0;
   }
   if (typed && endOfInput != EndOfInput::AtPrompt) {
-    const size_t typedAt = run.out.size();
-    typed = readTerminal(terminal, run.out, 600, [typedAt](const std::string &text) {
-              return text.find(kPauseStarted, typedAt) != std::string::npos;
+    typed = readTerminal(terminal, run.out, 600, [started](const std::string &) {
+              pollfd signal{started, POLLIN, 0};
+              return started >= 0 && ::poll(&signal, 1, 0) > 0;
             }) == Reading::Done;
   } else if (typed) {
     typed = readUntilPrompts(terminal, run.out, lines.size() + 1);
@@ -112,6 +117,8 @@ ConsoleRun runConsoleAtTerminal(const std::string &plugin, const std::vector<std
   }
   ::close(terminal);
   if (!ended) ::waitpid(child, &status, 0);
+  if (started >= 0) ::close(started);
+  ::unlink(signalPath.c_str());
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
 }

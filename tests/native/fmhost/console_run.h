@@ -25,13 +25,14 @@ ConsoleRun runConsole(const std::string &plugin, const std::vector<std::string> 
 // Ctrl-C during that calculation.
 enum class EndOfInput { AtPrompt, TypedAhead, Interrupted };
 
-// What the fake plug-in's FakePause writes to standard error as it starts, so
-// a test knows the calculation runs before it types into it.
-inline constexpr char kPauseStarted[] = "[FakePause started]";
+// The environment variable naming a FIFO that the fake plug-in's FakePause
+// writes a byte to as it starts, so a test knows the calculation runs before it
+// types into it (the console keeps a plug-in's own output off the terminal).
+inline constexpr char kPauseSignalVariable[] = "FMHOST_FAKE_PAUSE_SIGNAL";
 
 // Runs it on a pseudo-terminal: types each line after the prompt shows, then
 // ends it (for the two endings during a calculation, once the last line's
-// calculation has said it started, as FakePause does); `out` is everything the terminal showed. A console that does
+// calculation has signalled that it started, as FakePause does); `out` is everything the terminal showed. A console that does
 // not end by itself within a minute is stopped by closing the terminal.
 ConsoleRun runConsoleAtTerminal(const std::string &plugin, const std::vector<std::string> &lines,
                                 EndOfInput endOfInput = EndOfInput::AtPrompt);

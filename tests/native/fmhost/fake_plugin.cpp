@@ -3,9 +3,10 @@
 // them at shutdown, and offers functions that reach back into the host
 // (scripts, the current environment, message boxes).
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -82,11 +83,16 @@ FMError FM_CALLBACK fail(int16_t, const FMExprEnv *, const FMDataVect *args, FMD
 }
 
 // FakePause(milliseconds): a calculation that takes a while, for keys typed
-// while it runs; it says on standard error when it has started.
+// while it runs; it signals its start (see kPauseSignalVariable).
 FMError FM_CALLBACK pause(int16_t, const FMExprEnv *, const FMDataVect *args, FMData *) {
   const long milliseconds = fmCall(FM_FixPt_AsLong, fmCall(FM_Data_GetAsNumber, fmCall(FM_DataVect_At, args, 0)));
-  std::fprintf(stderr, "%s\n", fmhost::kPauseStarted);
-  std::fflush(stderr);
+  if (const char *signal = std::getenv(fmhost::kPauseSignalVariable)) {
+    const int fifo = ::open(signal, O_WRONLY | O_NONBLOCK);
+    if (fifo >= 0) {
+      [[maybe_unused]] const ssize_t written = ::write(fifo, "s", 1);
+      ::close(fifo);
+    }
+  }
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
   return 0;
 }
