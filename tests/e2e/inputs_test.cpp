@@ -94,6 +94,7 @@ TEST_F(Inputs, DownloadsThatEndEarlyOrStopAnsweringFailWithAClearMessage) {
   const std::string base = run.text("PlinthTestStartFaultyServer");
   ASSERT_TRUE(base.starts_with("http://127.0.0.1:")) << base;
   ASSERT_EQ(run.text("PlinthTestSetProperty(\"com.kivro.plinth.readTimeoutMillis\"; \"400\")"), "ok");
+  ASSERT_EQ(run.text("PlinthTestSetProperty(\"com.kivro.plinth.downloadLimitMillis\"; \"1000\")"), "ok");
   const struct {
     std::string call;
     std::string message;
@@ -110,7 +111,14 @@ TEST_F(Inputs, DownloadsThatEndEarlyOrStopAnsweringFailWithAClearMessage) {
     EXPECT_EQ(run.text(c.call), "ERROR") << c.call;
     EXPECT_EQ(run.text("PlinthTestLastError"), c.message) << c.call;
   }
+  // A byte every 200 ms keeps each read in time; the whole download's limit still ends it.
+  EXPECT_EQ(run.text("PlinthTestOpen(\"" + base + "/trickle/a.pdf\")"), "ERROR");
+  const std::string trickled = run.text("PlinthTestLastError");
+  const std::string prefix = "The download from " + base + "/trickle/a.pdf did not finish within 1 second (received ";
+  EXPECT_TRUE(trickled.starts_with(prefix)) << trickled;
+  EXPECT_TRUE(trickled.ends_with(" bytes); the limit is the setting com.kivro.plinth.downloadLimitMillis")) << trickled;
   run.text("PlinthTestSetProperty(\"com.kivro.plinth.readTimeoutMillis\"; \"\")");
+  run.text("PlinthTestSetProperty(\"com.kivro.plinth.downloadLimitMillis\"; \"\")");
 }
 
 TEST_F(Inputs, OptionArgumentsBecomeBothMaps) {

@@ -19,7 +19,8 @@ import java.util.List;
  * A web server on the loopback address for the URL tests: /docs/... answers a PDF type,
  * /named/ sends a file name in its disposition header, /site/ answers HTML. A second,
  * misbehaving server (faultyAddress) answers /short/ with 5 of 20 declared bytes and closes,
- * /stall/ with those 5 bytes and then silence, and /silent/ with nothing at all.
+ * /stall/ with those 5 bytes and then silence, /silent/ with nothing at all, and /trickle/ with
+ * those 5 bytes and then one byte every 200 ms, never long enough silent for a read to time out.
  */
 final class LoopbackServer {
     private final HttpServer server;
@@ -60,11 +61,31 @@ final class LoopbackServer {
                 if (path != null && path.contains(" /short/")) {
                     socket.close();
                 }
+                if (path != null && path.contains(" /trickle/")) {
+                    trickle(socket);
+                }
                 // /stall/ and /silent/ keep the connection open until the server stops.
             } catch (IOException e) {
                 return;
             }
         }
+    }
+
+    private static void trickle(Socket socket) {
+        Thread thread = new Thread(() -> {
+            try {
+                OutputStream out = socket.getOutputStream();
+                for (int i = 0; i < 15; i++) {
+                    Thread.sleep(200);
+                    out.write('x');
+                    out.flush();
+                }
+            } catch (IOException | InterruptedException e) {
+                // the client gave up, or the server stopped
+            }
+        }, "trickling loopback answer");
+        thread.setDaemon(true);
+        thread.start();
     }
 
     String baseAddress() {

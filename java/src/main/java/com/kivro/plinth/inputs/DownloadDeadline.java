@@ -68,8 +68,11 @@ final class DownloadDeadline {
     }
 
     private static String seconds(long millis) {
-        return millis % 1000 == 0 ? millis / 1000 + " seconds" : String.format(java.util.Locale.ROOT, "%.1f seconds",
-                millis / 1000.0);
+        if (millis == 1000) {
+            return "1 second";
+        }
+        return millis % 1000 == 0 ? millis / 1000 + " seconds"
+                : String.format(java.util.Locale.ROOT, "%.1f seconds", millis / 1000.0);
     }
 
     private static ScheduledThreadPoolExecutor watchdog() {
