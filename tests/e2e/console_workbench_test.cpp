@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "../native/fmhost/console_run.h"
 #include "e2e_support.h"
@@ -37,7 +40,8 @@ TEST(ConsoleWorkbench, EachWayACallFailsIsExplained) {
 
 // Far beyond what a shell argument carries, every character arrives.
 TEST(ConsoleWorkbench, AFiveMegabyteTextFromAFileGoesThroughAPatternFunction) {
-  const std::string path = ::testing::TempDir() + "console_workbench_5mb.txt";
+  // Named per process: the same test on another Java runtime may run beside this one.
+  const std::string path = ::testing::TempDir() + "console_workbench_5mb_" + std::to_string(::getpid()) + ".txt";
   std::string content;
   std::string numbers;
   size_t characters = 0;
