@@ -6,7 +6,7 @@
 //   ... bench/PdfFormBenchmark.java text PAGES
 //       the plain text of every page through PdfModel: time and peak heap
 import com.kivro.plinth.types.InputStreamInfo;
-import com.kivro.quillet.PdfModel;
+import com.kivro.quillet.pdf.PdfModel;
 import com.lowagie.text.Document;
 import com.lowagie.text.PageSize;
 import com.lowagie.text.Paragraph;

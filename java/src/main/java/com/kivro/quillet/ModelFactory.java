@@ -2,6 +2,15 @@ package com.kivro.quillet;
 
 import com.kivro.plinth.FeedbackException;
 import com.kivro.plinth.types.InputStreamInfo;
+import com.kivro.quillet.pdf.PdfModel;
+import com.kivro.quillet.textonly.KeynoteModel;
+import com.kivro.quillet.textonly.PagesModel;
+import com.kivro.quillet.textonly.PowerPointModel;
+import com.kivro.quillet.textonly.PowerPointXModel;
+import com.kivro.quillet.textonly.ReadOnlyModel;
+import com.kivro.quillet.word.DocModel;
+import com.kivro.quillet.workbook.WorkbookModel;
+import com.kivro.quillet.xml.XmlModel;
 import java.io.BufferedInputStream;
 import java.io.FilterInputStream;
 import java.io.IOException;

@@ -15,6 +15,7 @@ import com.kivro.plinth.types.FMData;
 import com.kivro.plinth.types.FMText;
 import com.kivro.plinth.types.FMType;
 import com.kivro.plinth.types.InputStreamInfo;
+import com.kivro.quillet.extract.Extraction;
 import com.kivro.regex.RegExPlugin;
 import java.awt.Color;
 import java.io.File;

@@ -1,5 +1,6 @@
 package com.kivro.quillet;
 
+import static com.kivro.quillet.DocumentFixtures.input;
 import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertNull;
@@ -9,6 +10,8 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 import com.kivro.plinth.FeedbackException;
 import com.kivro.plinth.types.InputStreamInfo;
 import com.kivro.quillet.ModelFactory.Kind;
+import com.kivro.quillet.extract.Extraction;
+import com.kivro.quillet.xml.XmlModel;
 import java.io.ByteArrayInputStream;
 import java.io.ByteArrayOutputStream;
 import java.io.FilterInputStream;
@@ -22,10 +25,6 @@ import org.junit.jupiter.api.function.Executable;
 
 /** Choosing the kind, the XML kind's fields, and what the text-only kinds refuse. */
 class DocumentKindsTest {
-    static InputStreamInfo input(String name, byte[] bytes, String type) {
-        return new InputStreamInfo(new ByteArrayInputStream(bytes), name, bytes.length, type);
-    }
-
     /** A stream that cannot go back, as a file's or a download's. */
     private static InputStream oneWay(byte[] bytes) {
         return new FilterInputStream(new ByteArrayInputStream(bytes)) {

@@ -10,7 +10,6 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import com.kivro.plinth.FeedbackException;
 import com.kivro.quillet.UnreadableDocumentException;
-import com.kivro.quillet.WorkbookModel;
 import com.kivro.testing.LogCapture;
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;

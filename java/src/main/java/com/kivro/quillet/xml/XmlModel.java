@@ -1,7 +1,10 @@
-package com.kivro.quillet;
+package com.kivro.quillet.xml;
 
 import com.kivro.plinth.FeedbackException;
 import com.kivro.plinth.types.InputStreamInfo;
+import com.kivro.quillet.QuilletModel;
+import com.kivro.quillet.UnreadableDocumentException;
+import com.kivro.quillet.extract.IndexReader;
 import com.kivro.quillet.pkg.SafeXml;
 import java.io.ByteArrayOutputStream;
 import java.io.InputStream;

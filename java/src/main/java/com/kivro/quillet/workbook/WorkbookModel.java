@@ -1,7 +1,9 @@
-package com.kivro.quillet;
+package com.kivro.quillet.workbook;
 
 import com.kivro.plinth.FeedbackException;
 import com.kivro.plinth.types.InputStreamInfo;
+import com.kivro.quillet.QuilletModel;
+import com.kivro.quillet.UnreadableDocumentException;
 import com.kivro.quillet.pkg.PackageArchive;
 import com.kivro.quillet.pkg.WorkingFolder;
 import com.kivro.quillet.workbook.WorkbookCells;

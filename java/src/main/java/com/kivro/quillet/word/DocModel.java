@@ -1,7 +1,9 @@
-package com.kivro.quillet;
+package com.kivro.quillet.word;
 
 import com.kivro.plinth.FeedbackException;
 import com.kivro.plinth.types.InputStreamInfo;
+import com.kivro.quillet.QuilletModel;
+import com.kivro.quillet.extract.IndexReader;
 import com.kivro.quillet.pkg.PackageArchive;
 import com.kivro.quillet.pkg.WorkingFolder;
 import com.kivro.quillet.word.Bindings;

@@ -1,7 +1,10 @@
-package com.kivro.quillet;
+package com.kivro.quillet.pdf;
 
 import com.kivro.plinth.FeedbackException;
 import com.kivro.plinth.types.InputStreamInfo;
+import com.kivro.quillet.FlattenOnSave;
+import com.kivro.quillet.QuilletModel;
+import com.kivro.quillet.extract.IndexReader;
 import com.kivro.quillet.pdf.PdfCrossReferenceChain;
 import com.kivro.quillet.pdf.PdfFieldOrder;
 import com.kivro.quillet.pdf.PdfFormFiller;

@@ -1,10 +1,14 @@
-package com.kivro.quillet;
+package com.kivro.quillet.textonly;
 
 import com.kivro.plinth.FeedbackException;
 import com.kivro.plinth.types.InputStreamInfo;
+import com.kivro.quillet.QuilletModel;
+import com.kivro.quillet.UnreadableDocumentException;
+import com.kivro.quillet.extract.IndexReader;
 import com.kivro.quillet.pkg.PackageArchive;
 import com.kivro.quillet.pkg.SafeXml;
 import com.kivro.quillet.pkg.WorkingFolder;
+import com.kivro.quillet.xml.XmlNodeText;
 import java.io.File;
 import java.io.IOException;
 import java.io.InputStream;

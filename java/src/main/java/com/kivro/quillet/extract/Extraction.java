@@ -1,7 +1,10 @@
-package com.kivro.quillet;
+package com.kivro.quillet.extract;
 
 import com.kivro.plinth.FeedbackException;
 import com.kivro.plinth.types.InputStreamInfo;
+import com.kivro.quillet.ModelFactory;
+import com.kivro.quillet.QuilletModel;
+import com.kivro.quillet.textonly.ReadOnlyModel;
 import java.io.IOException;
 import java.io.Reader;
 import java.io.UncheckedIOException;
@@ -14,14 +17,14 @@ import java.util.logging.Logger;
  * Text and keywords of any file, through a document object of its own that lives only for the
  * call (the open document is never touched).
  */
-final class Extraction {
+public final class Extraction {
     private static final Logger log = Logger.getLogger(Extraction.class.getName());
 
     private Extraction() {
     }
 
     /** Resolves the argument into an input, afresh each time it is asked. */
-    interface Inputs {
+    public interface Inputs {
         InputStreamInfo open() throws Exception;
     }
 
@@ -30,7 +33,7 @@ final class Extraction {
      * that is not what its name claims) gives way to the read-only kind over the same argument;
      * input, output and user-message failures fail the call.
      */
-    static String text(Inputs inputs, boolean onlyKnownTypes, Supplier<String> argument) throws Exception {
+    public static String text(Inputs inputs, boolean onlyKnownTypes, Supplier<String> argument) throws Exception {
         QuilletModel model;
         try {
             model = ModelFactory.modelForInput(inputs.open(), new Properties(), !onlyKnownTypes);
@@ -48,13 +51,13 @@ final class Extraction {
     }
 
     /** The file's keywords, one per line; no fallback. */
-    static String keywords(Inputs inputs) throws Exception {
+    public static String keywords(Inputs inputs) throws Exception {
         try (QuilletModel document = ModelFactory.modelForInput(inputs.open(), new Properties(), true)) {
             return readAll(document.getIndex());
         }
     }
 
-    static String readAll(Reader reader) throws IOException {
+    public static String readAll(Reader reader) throws IOException {
         if (reader == null) {
             return "";
         }

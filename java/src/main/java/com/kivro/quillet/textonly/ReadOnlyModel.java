@@ -1,4 +1,4 @@
-package com.kivro.quillet;
+package com.kivro.quillet.textonly;
 
 import com.kivro.quillet.extract.ReadOnlyText;
 import java.io.Reader;
