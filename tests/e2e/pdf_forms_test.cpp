@@ -67,7 +67,7 @@ protected:
   std::string loadFile(const std::string &name, const std::string &options = "") {
     return load("\"" + fixture(name) + "\"", options);
   }
-  std::string lastError() { return run.text("QuilletLastError"); }
+  std::string lastError() { return e2e::lastError(run); }
 
   std::string saveFile(const std::string &name, const std::string &options = "") {
     const std::string result = run.text("QuilletDocSaveFile(\"" + out + name + "\"" + options + ")");
@@ -146,7 +146,8 @@ TEST_F(PdfForms, AValueThatCannotBeSetIsCutTo32CharactersInTheMessage) {
 
 TEST_F(PdfForms, AnEncryptedFormNeedsItsPassword) {
   EXPECT_EQ(loadFile("encrypted.pdf"), "ERROR");
-  EXPECT_EQ(lastError(), "Bad user password");
+  EXPECT_EQ(lastError(), "The PDF encrypted.pdf is protected by a password, and none was given. Load it with its "
+                         "password as the option password=...");
   ASSERT_EQ(loadFile("encrypted.pdf", "; \"password=üser\""), "1") << lastError();
   EXPECT_EQ(run.text("QuilletDocReadValue(\"name\")"), "Hello");
   ASSERT_EQ(loadFile("encrypted.pdf", "; \"Password=owner-secret\""), "1") << lastError();

@@ -255,6 +255,10 @@ public class Quillet extends RegisterablePlugin {
             input = PluginUtils.getInputStreamInfo(argument, currentContext());
         } catch (FileNotFoundException e) {
             throw new FeedbackException("No such file: " + e.getMessage(), e);
+        } catch (IOException e) {
+            // The reason (refused, timed out, cut short) follows as the cause; the address comes first.
+            throw new FeedbackException("Could not read " + shown(argument)
+                    + ". Check that the file or address can be reached and try again.", e);
         }
         if (input == null) {
             throw new FeedbackException("containerOrUrl must not be empty");
@@ -265,6 +269,15 @@ public class Quillet extends RegisterablePlugin {
     /** The call's context; none outside a call from FileMaker. */
     private PluginContext currentContext() {
         return getPluginBridge() == null ? null : getContext();
+    }
+
+    /** The file or address the argument names, for a message; an address's user and password are left out. */
+    private static String shown(FMData argument) {
+        try {
+            return argument.getStringData().replaceFirst("(?<=//)[^/@\\s]*@", "");
+        } catch (RuntimeException | LinkageError e) {
+            return "the given file or address";
+        }
     }
 
     /** The argument for a log line: its text, masked and cut. */

@@ -2,8 +2,11 @@ package com.kivro.quillet.extract;
 
 import com.kivro.plinth.FeedbackException;
 import com.kivro.plinth.types.InputStreamInfo;
+import com.kivro.quillet.DocumentProblems;
 import com.kivro.quillet.ModelFactory;
 import com.kivro.quillet.QuilletModel;
+import com.kivro.quillet.UnreadableDocumentException;
+import com.kivro.quillet.kinds.DocumentKind;
 import com.kivro.quillet.textonly.ReadOnlyModel;
 import java.io.IOException;
 import java.io.Reader;
@@ -28,36 +31,72 @@ public final class Extraction {
         InputStreamInfo open() throws Exception;
     }
 
+    /** The most text one call gives: far more than any real document holds, and still a FileMaker field's worth. */
+    public static final int MAX_TEXT_CHARS = 64 << 20;
+
     /**
      * The file's text. A kind that fails to read the file for an internal reason (usually a file
-     * that is not what its name claims) gives way to the read-only kind over the same argument;
-     * input, output and user-message failures fail the call.
+     * that is not what its name claims) gives way to the file's bytes read as text, when they are
+     * text; otherwise, and for input, output and user-message failures, the call fails.
      */
     public static String text(Inputs inputs, boolean onlyKnownTypes, Supplier<String> argument) throws Exception {
         QuilletModel model;
         try {
-            model = ModelFactory.modelForInput(inputs.open(), new Properties(), !onlyKnownTypes);
+            model = ModelFactory.modelForInput(inputs.open(), new Properties(), !onlyKnownTypes,
+                    ModelFactory.Purpose.TEXT);
+        } catch (UnreadableDocumentException e) {
+            model = plainText(inputs, onlyKnownTypes, e);
+            log.log(Level.WARNING, "Unable to generate XML model for " + argument.get()
+                    + ", falling back to plain-text model", e);
         } catch (IOException | UncheckedIOException | FeedbackException | SecurityException e) {
             throw e;
         } catch (Exception | StackOverflowError e) {
+            model = plainText(inputs, onlyKnownTypes, e);
             log.log(Level.WARNING, "Unable to generate XML model for " + argument.get()
                     + ", falling back to plain-text model", e);
-            model = new ReadOnlyModel(!onlyKnownTypes);
-            model.setInput(inputs.open());
         }
         try (QuilletModel document = model) {
-            return readAll(document.getText());
+            return readAll(document.getText(), document.getFilename());
+        } catch (OutOfMemoryError e) {
+            throw DocumentProblems.tooLarge(model.getFilename(), e);
+        }
+    }
+
+    /** The file read as plain text after its kind failed, if its bytes are text; else the kind's failure. */
+    private static QuilletModel plainText(Inputs inputs, boolean onlyKnownTypes, Throwable kindFailure)
+            throws Exception {
+        QuilletModel model = new ReadOnlyModel(!onlyKnownTypes);
+        try {
+            InputStreamInfo input = inputs.open();
+            model.setInput(input);
+            if (!(model instanceof ReadOnlyModel readOnly) || !readOnly.isText()) {
+                String name = input.getName();
+                throw kindFailure instanceof UnreadableDocumentException unreadable ? unreadable
+                        : DocumentProblems.damaged(name, DocumentKind.of(name, input.getContentType()), kindFailure);
+            }
+            return model;
+        } catch (Exception | Error e) {
+            model.close();
+            throw e;
         }
     }
 
     /** The file's keywords, one per line; no fallback. */
     public static String keywords(Inputs inputs) throws Exception {
-        try (QuilletModel document = ModelFactory.modelForInput(inputs.open(), new Properties(), true)) {
-            return readAll(document.getIndex());
+        try (QuilletModel document = ModelFactory.modelForInput(inputs.open(), new Properties(), true,
+                ModelFactory.Purpose.TEXT)) {
+            return readAll(document.getIndex(), document.getFilename());
+        } catch (OutOfMemoryError e) {
+            throw DocumentProblems.tooLarge(null, e);
         }
     }
 
-    public static String readAll(Reader reader) throws IOException {
+    public static String readAll(Reader reader) throws IOException, FeedbackException {
+        return readAll(reader, null);
+    }
+
+    /** All of the text, refused past {@link #MAX_TEXT_CHARS} naming the file. */
+    public static String readAll(Reader reader, String name) throws IOException, FeedbackException {
         if (reader == null) {
             return "";
         }
@@ -66,6 +105,11 @@ public final class Extraction {
             char[] buffer = new char[65536];
             int n;
             while ((n = reader.read(buffer)) >= 0) {
+                if (out.length() + n > MAX_TEXT_CHARS) {
+                    throw new FeedbackException("The text of " + (name == null ? "this file" : "the file " + name)
+                            + " is longer than " + (MAX_TEXT_CHARS >> 20) + " million characters, more than one"
+                            + " call gives. Split it into smaller files.");
+                }
                 out.append(buffer, 0, n);
             }
             return out.toString();

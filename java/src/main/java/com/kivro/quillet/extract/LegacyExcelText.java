@@ -1,6 +1,7 @@
 package com.kivro.quillet.extract;
 
 import com.kivro.plinth.FeedbackException;
+import com.kivro.quillet.kinds.DocumentKind;
 import java.io.IOException;
 import java.io.InputStream;
 import org.apache.poi.hssf.usermodel.HSSFWorkbook;
@@ -38,7 +39,7 @@ final class LegacyExcelText {
             }
             return out.toString();
         } catch (IOException | RuntimeException | StackOverflowError e) {
-            throw ReadOnlyText.unreadable("Excel 97-2003 workbook", source, e);
+            throw ReadOnlyText.unreadable(DocumentKind.LEGACY_EXCEL, source, e);
         }
     }
 }

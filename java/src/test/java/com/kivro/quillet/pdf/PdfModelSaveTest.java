@@ -172,7 +172,8 @@ class PdfModelSaveTest {
         for (Object[] method : methods) {
             byte[] encrypted = PdfFixtures.form().encrypted((Integer) method[0]).build();
             FeedbackException locked = assertThrows(FeedbackException.class, () -> load(encrypted));
-            assertEquals("Bad user password", locked.getMessage());
+            assertEquals("The PDF form.pdf is protected by a password, and none was given. Load it with its password as"
+                    + " the option password=...", locked.getMessage());
             assertThrows(FeedbackException.class, () -> load(encrypted, password("wrong")));
             try (PdfModel user = load(encrypted, password(PdfFixtures.USER_PASSWORD))) {
                 assertEquals("Hello", user.readValue("name"));
