@@ -11,6 +11,7 @@ import com.kivro.quillet.textonly.ReadOnlyModel;
 import java.io.IOException;
 import java.io.Reader;
 import java.io.UncheckedIOException;
+import java.util.Locale;
 import java.util.Properties;
 import java.util.function.Supplier;
 import java.util.logging.Level;
@@ -32,7 +33,7 @@ public final class Extraction {
     }
 
     /** The most text one call gives: far more than any real document holds, and still a FileMaker field's worth. */
-    public static final int MAX_TEXT_CHARS = 64 << 20;
+    public static final int MAX_TEXT_CHARS = 64_000_000;
 
     /**
      * The file's text. A kind that fails to read the file for an internal reason (usually a file
@@ -97,6 +98,10 @@ public final class Extraction {
 
     /** All of the text, refused past {@link #MAX_TEXT_CHARS} naming the file. */
     public static String readAll(Reader reader, String name) throws IOException, FeedbackException {
+        return readAll(reader, name, MAX_TEXT_CHARS);
+    }
+
+    static String readAll(Reader reader, String name, int limit) throws IOException, FeedbackException {
         if (reader == null) {
             return "";
         }
@@ -105,10 +110,10 @@ public final class Extraction {
             char[] buffer = new char[65536];
             int n;
             while ((n = reader.read(buffer)) >= 0) {
-                if (out.length() + n > MAX_TEXT_CHARS) {
-                    throw new FeedbackException("The text of " + (name == null ? "this file" : "the file " + name)
-                            + " is longer than " + (MAX_TEXT_CHARS >> 20) + " million characters, more than one"
-                            + " call gives. Split it into smaller files.");
+                if (out.length() + n > limit) {
+                    throw new FeedbackException(String.format(Locale.ROOT, "The text of %s is longer than %,d"
+                            + " characters, more than one call gives. Split it into smaller files.",
+                            name == null ? "this file" : "the file " + name, limit));
                 }
                 out.append(buffer, 0, n);
             }

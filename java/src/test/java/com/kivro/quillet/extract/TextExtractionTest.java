@@ -140,6 +140,15 @@ public class TextExtractionTest {
         }
     }
 
+    @Test
+    void textIsBoundedWithAMessageNamingTheFile() throws Exception {
+        assertEquals("0123456789", Extraction.readAll(new java.io.StringReader("0123456789"), "a.txt", 10));
+        FeedbackException e = assertThrows(FeedbackException.class,
+                () -> Extraction.readAll(new java.io.StringReader("0123456789x"), "a.txt", 10));
+        assertEquals("The text of the file a.txt is longer than 10 characters, more than one call gives. Split it"
+                + " into smaller files.", e.getMessage());
+    }
+
     private static List<String> warnings(LogCapture log) {
         return log.records().stream().filter(r -> r.getLevel() == java.util.logging.Level.WARNING)
                 .map(java.util.logging.LogRecord::getMessage).toList();
