@@ -43,7 +43,8 @@ public final class DocumentInput {
         closingOnFailure(folder, () -> {
             try (InputStream in = input.getStream()) {
                 if (in == null || PackageArchive.unpack(in, folder, name) == 0) {
-                    throw refusal.apply("The file " + name + " is not " + kind.description() + ": it is not a ZIP package");
+                    throw refusal.apply("The file " + name + " is not " + kind.description()
+                            + ": it is not a ZIP package");
                 }
             }
         });

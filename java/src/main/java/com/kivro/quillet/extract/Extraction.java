@@ -45,13 +45,13 @@ public final class Extraction {
         try {
             model = ModelFactory.modelForInput(inputs.open(), new Properties(), !onlyKnownTypes,
                     ModelFactory.Purpose.TEXT);
-        } catch (UnreadableDocumentException e) {
-            model = plainText(inputs, onlyKnownTypes, e);
-            log.log(Level.WARNING, "Unable to generate XML model for " + argument.get()
-                    + ", falling back to plain-text model", e);
-        } catch (IOException | UncheckedIOException | FeedbackException | SecurityException e) {
-            throw e;
         } catch (Exception | StackOverflowError e) {
+            boolean callFailed = !(e instanceof UnreadableDocumentException)
+                    && (e instanceof IOException || e instanceof UncheckedIOException
+                            || e instanceof FeedbackException || e instanceof SecurityException);
+            if (callFailed) {
+                throw e;
+            }
             model = plainText(inputs, onlyKnownTypes, e);
             log.log(Level.WARNING, "Unable to generate XML model for " + argument.get()
                     + ", falling back to plain-text model", e);
@@ -66,11 +66,11 @@ public final class Extraction {
     /** The file read as plain text after its kind failed, if its bytes are text; else the kind's failure. */
     private static QuilletModel plainText(Inputs inputs, boolean onlyKnownTypes, Throwable kindFailure)
             throws Exception {
-        QuilletModel model = new ReadOnlyModel(!onlyKnownTypes);
+        ReadOnlyModel model = new ReadOnlyModel(!onlyKnownTypes);
         try {
             InputStreamInfo input = inputs.open();
             model.setInput(input);
-            if (!(model instanceof ReadOnlyModel readOnly) || !readOnly.isText()) {
+            if (!model.isText()) {
                 String name = input.getName();
                 throw kindFailure instanceof UnreadableDocumentException unreadable ? unreadable
                         : DocumentProblems.damaged(name, DocumentKind.of(name, input.getContentType()), kindFailure);
