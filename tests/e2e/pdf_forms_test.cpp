@@ -112,7 +112,7 @@ TEST_F(PdfForms, AContainerNamedInCapitalsLoadsAsAFormWithItsPseudoFields) {
   EXPECT_EQ(run.text("QuilletDocReadValue(\"pdfTitle\")"), "ERROR");
   EXPECT_EQ(lastError(), "This document does not contain a 'Title' entry.");
   EXPECT_EQ(run.text("QuilletDocSubstitute(\"a\"; \"b\")"), "ERROR");
-  EXPECT_EQ(lastError(), "This feature has not been implemented yet.");
+  EXPECT_EQ(lastError(), "Replacing text is not supported for the file bare.pdf");
 }
 
 TEST_F(PdfForms, FillAndFlattenShowsTheValueOnThePageAndALaterSaveKeepsTheField) {

@@ -88,11 +88,10 @@ public final class ModelFactory {
         DocumentKind named = DocumentKind.of(input.getName(), input.getContentType());
         File file = input.getFile();
         if (file != null && file.isDirectory()) {
-            boolean bundle = named == DocumentKind.PAGES || named == DocumentKind.KEYNOTE;
-            if (!bundle && purpose == Purpose.LOAD) {
+            if (!named.isBundle() && purpose == Purpose.LOAD) {
                 throw DocumentProblems.folder(file.getName());
             }
-            return new Choice(bundle ? named : DocumentKind.UNKNOWN, input, readUnknownAsText);
+            return new Choice(named.isBundle() ? named : DocumentKind.UNKNOWN, input, readUnknownAsText);
         }
         InputStream stream = input.getStream();
         if (stream == null) {

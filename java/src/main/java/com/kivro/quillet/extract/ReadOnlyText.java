@@ -54,7 +54,7 @@ public final class ReadOnlyText {
             Map.entry(DocumentKind.LEGACY_EXCEL, text(LegacyExcelText::read)),
             Map.entry(DocumentKind.FILEMAKER_7, (source, readUnknown) -> new MaskedBytesReader(source.open(), FP7_TEXT_MASK)),
             Map.entry(DocumentKind.PAGES_ARCHIVE, text(IWorkText::pages)),
-            Map.entry(DocumentKind.NUMBERS_ARCHIVE, text(IWorkText::numbers)),
+            Map.entry(DocumentKind.NUMBERS, text(IWorkText::numbers)),
             Map.entry(DocumentKind.JPEG, text(JpegMetadataText::read)),
             Map.entry(DocumentKind.IMAGE, (source, readUnknown) -> null),
             Map.entry(DocumentKind.PLAIN_TEXT, (source, readUnknown) -> TextDecoding.reader(source)),

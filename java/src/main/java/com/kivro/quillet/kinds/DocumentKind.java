@@ -26,7 +26,7 @@ public enum DocumentKind {
     LEGACY_EXCEL("an Excel 97-2003 workbook", List.of(".xls"), List.of()),
     FILEMAKER_7("a FileMaker 7 file", List.of(".fp7"), List.of()),
     PAGES_ARCHIVE("a Pages document", List.of(".pages.zip"), List.of()),
-    NUMBERS_ARCHIVE("a Numbers spreadsheet", List.of(".numbers.zip"), List.of()),
+    NUMBERS("a Numbers spreadsheet", List.of(".numbers", ".numbers.zip"), List.of()),
     JPEG("a JPEG image", List.of(".jpg", ".jpeg"), List.of()),
     IMAGE("an image", List.of(".gif", ".png", ".bmp", ".pict"), List.of()),
     PLAIN_TEXT("a text file", List.of(".txt", ".csv", ".tab"), List.of()),
@@ -82,6 +82,11 @@ public enum DocumentKind {
             }
         }
         return UNKNOWN;
+    }
+
+    /** Whether a folder of this kind's name is one document (a bundle), not a folder of files. */
+    public boolean isBundle() {
+        return this == PAGES || this == KEYNOTE || this == NUMBERS;
     }
 
     /** Whether this kind opens as a document of its own; the others are read for their text only. */

@@ -5,6 +5,7 @@ import com.kivro.plinth.types.InputStreamInfo;
 import com.kivro.quillet.DocumentInput;
 import com.kivro.quillet.DocumentProblems;
 import com.kivro.quillet.FlattenOnSave;
+import com.kivro.quillet.NotSupportedForKind;
 import com.kivro.quillet.QuilletModel;
 import com.kivro.quillet.extract.IndexReader;
 import com.kivro.quillet.kinds.DocumentKind;
@@ -250,7 +251,7 @@ public class PdfModel implements QuilletModel, FlattenOnSave {
 
     @Override
     public void replaceText(String searchText, String replaceText) throws Exception {
-        throw new FeedbackException("This feature has not been implemented yet.");
+        throw NotSupportedForKind.operation("Replacing text", name, false);
     }
 
     @Override

@@ -203,7 +203,7 @@ class PdfModelSaveTest {
     void substitutingIsRefused() throws Exception {
         try (PdfModel model = load(PdfFixtures.form().build())) {
             FeedbackException refused = assertThrows(FeedbackException.class, () -> model.replaceText("a", "b"));
-            assertEquals("This feature has not been implemented yet.", refused.getMessage());
+            assertEquals("Replacing text is not supported for the file form.pdf", refused.getMessage());
         }
     }
 }
