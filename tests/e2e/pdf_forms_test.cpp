@@ -228,14 +228,12 @@ TEST(PdfFormsPayload, ThePlugInCarriesDejaVuSans) {
 }
 
 TEST_F(PdfForms, DamagedInputEndsInAClearErrorAndTheHostCarriesOn) {
-  const std::pair<const char *, const char *> refused[] = {
-      {"truncated.pdf", "Rebuild failed: trailer not found.; Original message: PDF startxref not found."},
-      {"xref-loop.pdf", "The cross-reference sections of this PDF refer back to themselves"},
-      {"objstm-loop.pdf", "The cross-reference sections of this PDF refer back to themselves"},
-  };
-  for (const auto &[name, message] : refused) {
+  for (const std::string name : {"truncated.pdf", "xref-loop.pdf", "objstm-loop.pdf"}) {
     EXPECT_EQ(loadFile(name), "ERROR") << name;
-    EXPECT_EQ(lastError(), message) << name;
+    EXPECT_TRUE(lastError().starts_with("The file " + name + " cannot be read as a PDF document: it is damaged, "
+                                        "incomplete or not what its name says. Open it in its application and save "
+                                        "it again."))
+        << lastError();
     EXPECT_EQ(run.text("QuilletDocListFields"), "ERROR") << "a failed load leaves no document open";
   }
   ASSERT_EQ(loadFile("broken-xref.pdf"), "1") << "the parser rebuilds a broken table";

@@ -86,7 +86,11 @@ public class PdfModel implements QuilletModel, FlattenOnSave {
         }
         String given = properties.getProperty("password");
         password = given == null || given.isEmpty() ? null : given.getBytes(StandardCharsets.UTF_8);
-        PdfCrossReferenceChain.check(content);
+        try {
+            PdfCrossReferenceChain.check(content);
+        } catch (FeedbackException loop) {
+            throw DocumentProblems.damaged(name, DocumentKind.PDF, loop);
+        }
         reader = parse();
     }
 

@@ -68,8 +68,10 @@ class PdfModelInputTest {
             for (byte[] looping : new byte[][] {HostilePdfs.crossReferenceLoop(), HostilePdfs.objectStreamLoop(true)}) {
                 FeedbackException refused = assertThrows(FeedbackException.class,
                         () -> PdfModelFieldsTest.load(looping));
+                assertEquals("The file form.pdf cannot be read as a PDF document: it is damaged, incomplete or not"
+                        + " what its name says. Open it in its application and save it again.", refused.getMessage());
                 assertEquals("The cross-reference sections of this PDF refer back to themselves",
-                        refused.getMessage());
+                        refused.getCause().getMessage());
             }
         });
     }
