@@ -45,7 +45,7 @@ public final class ModelFactory {
     public static QuilletModel modelForInput(InputStreamInfo input, Properties properties,
             boolean readUnknownAsText, Purpose purpose) throws Exception {
         Choice choice = choose(input, readUnknownAsText, purpose);
-        input = choice.input;
+        input = choice.input();
         QuilletModel model;
         try {
             model = newModel(choice, properties);
@@ -71,16 +71,7 @@ public final class ModelFactory {
     }
 
     /** The kind, the input to give it (a sniffed stream may have been wrapped) and the read-only rule. */
-    static final class Choice {
-        final DocumentKind kind;
-        final InputStreamInfo input;
-        final boolean readUnknown;
-
-        Choice(DocumentKind kind, InputStreamInfo input, boolean readUnknown) {
-            this.kind = kind;
-            this.input = input;
-            this.readUnknown = readUnknown;
-        }
+    record Choice(DocumentKind kind, InputStreamInfo input, boolean readUnknown) {
     }
 
     static Choice choose(InputStreamInfo input, boolean readUnknownAsText, Purpose purpose)
@@ -147,7 +138,7 @@ public final class ModelFactory {
     }
 
     private static QuilletModel newModel(Choice choice, Properties properties) throws FeedbackException {
-        switch (choice.kind) {
+        switch (choice.kind()) {
             case WORD:
                 return new DocModel(properties);
             case SPREADSHEET:
@@ -165,7 +156,7 @@ public final class ModelFactory {
             case KEYNOTE:
                 return new KeynoteModel();
             default:
-                return new ReadOnlyModel(properties, choice.readUnknown, choice.kind);
+                return new ReadOnlyModel(properties, choice.readUnknown(), choice.kind());
         }
     }
 

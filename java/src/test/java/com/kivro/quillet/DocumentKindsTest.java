@@ -53,8 +53,8 @@ class DocumentKindsTest {
         for (Object[] c : cases) {
             ModelFactory.Choice choice = ModelFactory.choose(input((String) c[0], new byte[0], (String) c[1]), false,
                     ModelFactory.Purpose.LOAD);
-            assertEquals(c[2], choice.kind, c[0] + " / " + c[1]);
-            assertEquals(false, choice.readUnknown, "the caller's rule stands for " + c[0]);
+            assertEquals(c[2], choice.kind(), c[0] + " / " + c[1]);
+            assertEquals(false, choice.readUnknown(), "the caller's rule stands for " + c[0]);
         }
     }
 
@@ -71,11 +71,11 @@ class DocumentKindsTest {
                 InputStream stream = markable ? new ByteArrayInputStream(bytes) : oneWay(bytes);
                 InputStreamInfo info = new InputStreamInfo(stream, "Old.XLS", bytes.length, null);
                 ModelFactory.Choice choice = ModelFactory.choose(info, false, ModelFactory.Purpose.LOAD);
-                assertEquals(c[1], choice.kind);
-                assertEquals(choice.kind == DocumentKind.LEGACY_EXCEL, choice.readUnknown, "an old .xls is read as text");
-                assertEquals("Old.XLS", choice.input.getName());
-                assertEquals(bytes.length, choice.input.getLength());
-                assertArrayEquals(bytes, choice.input.getStream().readAllBytes(), "the sniffed bytes are read again");
+                assertEquals(c[1], choice.kind());
+                assertEquals(choice.kind() == DocumentKind.LEGACY_EXCEL, choice.readUnknown(), "an old .xls is read as text");
+                assertEquals("Old.XLS", choice.input().getName());
+                assertEquals(bytes.length, choice.input().getLength());
+                assertArrayEquals(bytes, choice.input().getStream().readAllBytes(), "the sniffed bytes are read again");
             }
         }
     }
