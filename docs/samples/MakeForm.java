@@ -51,7 +51,7 @@ public final class MakeForm {
             RadioCheckField agree = new RadioCheckField(writer, new Rectangle(110, y - 2, 124, y + 12), "agree", "Yes");
             agree.setCheckType(RadioCheckField.TYPE_CHECK);
             agree.setBorderColor(java.awt.Color.GRAY);
-            writer.addAnnotation(agree.getCheckField());
+            writer.addAnnotation(agree.getFullField());
             document.close();
         }
     }

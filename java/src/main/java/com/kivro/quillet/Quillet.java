@@ -36,6 +36,10 @@ public class Quillet extends RegisterablePlugin {
     private static final VersionInfo VERSION = new VersionInfo("1.31");
     static final String LOAD_FIRST = "You must load a document using the QuilletDocLoad function first";
 
+    static {
+        LibraryLogging.quiet();
+    }
+
     private final Logger log = Logger.getLogger(Quillet.class.getName());
     private QuilletModel model;
     private final DiffPlugin diffModel = new DiffPlugin();

@@ -4,6 +4,7 @@ import com.kivro.plinth.FeedbackException;
 import com.kivro.quillet.kinds.DocumentKind;
 import java.io.IOException;
 import java.io.InputStream;
+import org.apache.poi.EncryptedDocumentException;
 import org.apache.poi.hssf.usermodel.HSSFWorkbook;
 import org.apache.poi.ss.usermodel.Cell;
 import org.apache.poi.ss.usermodel.CellType;
@@ -17,6 +18,16 @@ import org.apache.poi.ss.usermodel.Sheet;
  */
 final class LegacyExcelText {
     private LegacyExcelText() {
+    }
+
+    /** Whether the failure came from reading the workbook's protection record, whose texts name classes. */
+    private static boolean inEncryptionHeader(Throwable failure) {
+        for (StackTraceElement frame : failure.getStackTrace()) {
+            if (frame.getClassName().startsWith("org.apache.poi.poifs.crypt.")) {
+                return true;
+            }
+        }
+        return false;
     }
 
     static String read(Source source) throws FeedbackException {
@@ -38,7 +49,14 @@ final class LegacyExcelText {
                 }
             }
             return out.toString();
+        } catch (EncryptedDocumentException e) {
+            throw new FeedbackException("The Excel 97-2003 workbook " + source.name() + " is protected by a password,"
+                    + " so its text cannot be read; save a copy without the password and read that", e);
         } catch (IOException | RuntimeException | StackOverflowError e) {
+            if (inEncryptionHeader(e)) {
+                throw new FeedbackException("The Excel 97-2003 workbook " + source.name() + " is protected by a"
+                        + " password of a kind it cannot have, or its protection is damaged; its text cannot be read", e);
+            }
             throw ReadOnlyText.unreadable(DocumentKind.LEGACY_EXCEL, source, e);
         }
     }

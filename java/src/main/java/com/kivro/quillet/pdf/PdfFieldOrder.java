@@ -17,7 +17,7 @@ public final class PdfFieldOrder {
 
     public static List<String> names(AcroFields fields) {
         @SuppressWarnings("unchecked")
-        Map<String, AcroFields.Item> items = fields.getFields();
+        Map<String, AcroFields.Item> items = fields.getAllFields();
         List<String> names = new ArrayList<>(items.keySet());
         names.sort(Comparator.<String>comparingInt(n -> position(items.get(n), true))
                 .thenComparingInt(n -> position(items.get(n), false))

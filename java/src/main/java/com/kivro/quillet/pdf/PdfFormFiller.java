@@ -10,6 +10,7 @@ import com.lowagie.text.pdf.PdfName;
 import com.lowagie.text.pdf.PdfReader;
 import com.lowagie.text.pdf.PdfStamper;
 import com.lowagie.text.pdf.PdfString;
+import com.lowagie.text.pdf.PdfWriter;
 import java.io.IOException;
 import java.io.OutputStream;
 import java.util.ArrayList;
@@ -33,7 +34,9 @@ public final class PdfFormFiller {
 
     /**
      * A signed form is saved as an incremental update: its original bytes stay as they are and the
-     * changed objects follow them, so each signature still holds for what it signed.
+     * changed objects follow them, so each signature still holds for what it signed. So is a form
+     * encrypted with AES-256: its user password cannot be worked out from the owner password, and
+     * an update keeps the form's own encryption as it is.
      *
      * @param copy a reader of its own, parsed for this save only (the stamper takes it over)
      * @param ownerPassword the password the form was loaded with, or null
@@ -41,25 +44,25 @@ public final class PdfFormFiller {
      */
     public static void fill(PdfReader copy, byte[] ownerPassword, Map<String, String> values, boolean flatten,
             FallbackFonts fonts, OutputStream out) throws Exception {
-        boolean signed;
+        boolean incremental;
         Map<String, ArrayList<BaseFont>> extraFonts;
         try {
-            signed = checkSavable(copy, flatten);
+            incremental = checkSavable(copy, flatten);
             extraFonts = extraFonts(copy.getAcroFields(), values, fonts);
         } catch (FeedbackException | RuntimeException refused) {
             copy.close();
             throw refused;
         }
-        PdfStamper stamper = signed ? new PdfStamper(copy, out, '\0', true) : new PdfStamper(copy, out);
+        PdfStamper stamper = incremental ? new PdfStamper(copy, out, '\0', true) : new PdfStamper(copy, out);
         boolean closed = false;
         try {
-            if (!signed) {
+            if (!incremental) {
                 keepEncryption(copy, ownerPassword, stamper);
                 stamper.setFormFlattening(flatten);
             }
             AcroFields fields = stamper.getAcroFields();
             for (Map.Entry<String, String> entry : values.entrySet()) {
-                fields.setSubstitutionFonts(extraFonts.get(entry.getKey()));
+                fields.setAllSubstitutionFonts(extraFonts.get(entry.getKey()));
                 set(fields, entry.getKey(), entry.getValue() == null ? "" : entry.getValue());
             }
             closed = true;
@@ -71,15 +74,27 @@ public final class PdfFormFiller {
         }
     }
 
-    /** Whether the form is signed; fails before anything is written when it cannot be saved as asked. */
+    /**
+     * Whether the form must be saved as an incremental update; fails before anything is written
+     * when it cannot be saved as asked.
+     */
     private static boolean checkSavable(PdfReader copy, boolean flatten) throws FeedbackException {
         if (copy.isEncrypted() && !copy.isOpenedWithFullPermissions()) {
             throw new FeedbackException("This PDF is encrypted and was loaded without its owner password;"
                     + " saving it needs the owner password as the password option");
         }
-        boolean signed = !copy.getAcroFields().getSignatureNames().isEmpty();
+        boolean aes256 = copy.isEncrypted() && copy.getCryptoMode() == PdfWriter.ENCRYPTION_AES_256_V3;
+        if (aes256 && flatten) {
+            throw new FeedbackException("This PDF is encrypted with AES-256, and flattening would rewrite it"
+                    + " without its user password; save it without flatten=true");
+        }
+        if (aes256 && copy.isRebuilt()) {
+            throw new FeedbackException("This PDF is encrypted with AES-256 and damaged (its cross-reference table"
+                    + " had to be rebuilt), so changes cannot be added to it");
+        }
+        boolean signed = !copy.getAcroFields().getSignatureTypes().isEmpty();
         refuseBreakingSignatures(copy, signed, flatten);
-        return signed;
+        return signed || aes256;
     }
 
     /** Per field, the fonts its new appearance needs beside its own; fails on a character none has. */
@@ -116,7 +131,7 @@ public final class PdfFormFiller {
                 LOG.warning("Could not set the field '" + name + "' to '" + value
                         + "' because the field does not exist in the form");
             }
-        } catch (IOException | DocumentException | RuntimeException e) {
+        } catch (IOException | RuntimeException e) {
             String shown = value.length() >= CUT ? value.substring(0, CUT) + "..." : value;
             throw new FeedbackException("Could not set the field '" + name + "' to '" + shown + "'", e);
         }
@@ -163,7 +178,7 @@ public final class PdfFormFiller {
     private static void close(PdfStamper stamper) throws IOException {
         try {
             stamper.close();
-        } catch (IOException | DocumentException | RuntimeException e) {
+        } catch (IOException | RuntimeException e) {
             LOG.log(Level.SEVERE, "Could not close stamper", e);
             throw e instanceof IOException ? (IOException) e : new IOException("Could not finish writing the PDF", e);
         }

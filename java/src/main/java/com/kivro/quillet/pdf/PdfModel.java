@@ -97,7 +97,10 @@ public class PdfModel implements QuilletModel, FlattenOnSave {
     /** A new parse of the loaded bytes; the parser's account follows our message as its cause. */
     private PdfReader parse() throws FeedbackException {
         try {
-            return new PdfReader(content, password);
+            PdfReader parsed = new PdfReader(content, password);
+            // The library lets a user password stamp too; only the owner password may.
+            parsed.setModificationAllowedWithoutOwnerPassword(false);
+            return parsed;
         } catch (BadPasswordException e) {
             throw new FeedbackException("The PDF " + name + " is protected by a password, and "
                     + (password == null ? "none was given" : "the one given does not open it")
@@ -166,7 +169,7 @@ public class PdfModel implements QuilletModel, FlattenOnSave {
     /** "Revision: n\nCoversWholeDocument: b" for a signed signature field, null for any other name. */
     private String signatureState(String fieldName) throws FeedbackException {
         try {
-            if (!fields().getSignatureNames().contains(fieldName)) {
+            if (!fields().getSignatureTypes().containsKey(fieldName)) {
                 return null;
             }
             return "Revision: " + fields().getRevision(fieldName) + "\nCoversWholeDocument: "

@@ -1,5 +1,7 @@
 package com.kivro.quillet.pdf;
 
+import com.lowagie.text.pdf.PdfDictionary;
+import com.lowagie.text.pdf.PdfName;
 import com.lowagie.text.pdf.PdfReader;
 import com.lowagie.text.pdf.parser.PdfTextExtractor;
 import java.io.IOException;
@@ -12,6 +14,7 @@ import java.io.Reader;
  */
 public final class PdfPageText extends Reader {
     private final PdfTextExtractor extractor;
+    private final PdfReader reader;
     private final int pages;
     private int nextPage = 1;
     private boolean anyText;
@@ -19,6 +22,7 @@ public final class PdfPageText extends Reader {
     private int position;
 
     public PdfPageText(PdfReader reader) {
+        this.reader = reader;
         this.extractor = new PdfTextExtractor(reader);
         this.pages = reader.getNumberOfPages();
     }
@@ -32,7 +36,11 @@ public final class PdfPageText extends Reader {
             if (nextPage > pages) {
                 return -1;
             }
-            String text = extractor.getTextFromPage(nextPage++);
+            int page = nextPage++;
+            if (!hasContent(page)) {
+                continue;
+            }
+            String text = extractor.getTextFromPage(page);
             if (text == null || text.isEmpty()) {
                 continue;
             }
@@ -44,6 +52,12 @@ public final class PdfPageText extends Reader {
         current.getChars(position, position + count, buffer, offset);
         position += count;
         return count;
+    }
+
+    /** A page without content has no text; the extractor expects content on every page. */
+    private boolean hasContent(int page) {
+        PdfDictionary dictionary = reader.getPageN(page);
+        return dictionary != null && dictionary.get(PdfName.CONTENTS) != null;
     }
 
     @Override

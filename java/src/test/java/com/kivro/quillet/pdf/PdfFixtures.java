@@ -186,7 +186,7 @@ public final class PdfFixtures {
         RadioCheckField agree = new RadioCheckField(writer, new Rectangle(50, 590, 65, 605), "agree", "Yes");
         agree.setCheckType(RadioCheckField.TYPE_CHECK);
         agree.setChecked(true);
-        writer.addAnnotation(agree.getCheckField());
+        writer.addAnnotation(agree.getFullField());
         RadioCheckField group = new RadioCheckField(writer, null, "colour", "green");
         group.setChecked(true);
         PdfFormField colour = group.getRadioGroup(true, false);
@@ -195,7 +195,7 @@ public final class PdfFixtures {
             RadioCheckField option = new RadioCheckField(writer, new Rectangle(50 + 30 * i, 560, 65 + 30 * i, 575),
                     null, colours[i]);
             option.setChecked(colours[i].equals("green"));
-            colour.addKid(option.getRadioField());
+            colour.addKid(option.getKidField());
         }
         writer.addAnnotation(colour);
         TextField fruit = new TextField(writer, new Rectangle(50, 480, 200, 540), "fruit");

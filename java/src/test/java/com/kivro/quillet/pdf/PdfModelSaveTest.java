@@ -1,6 +1,7 @@
 package com.kivro.quillet.pdf;
 
 import static com.kivro.quillet.pdf.PdfModelFieldsTest.load;
+import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
@@ -14,7 +15,9 @@ import java.io.ByteArrayOutputStream;
 import java.io.IOException;
 import java.io.OutputStream;
 import java.math.BigDecimal;
+import java.nio.file.Files;
 import java.nio.file.Path;
+import java.util.Arrays;
 import java.util.Map;
 import java.util.Properties;
 import java.util.logging.Level;
@@ -190,6 +193,35 @@ class PdfModelSaveTest {
                 assertTrue(PdfReaders.encryption(saved, "-upw", upw).contains("algorithm:" + method[1]));
                 assertTrue(PdfReaders.pdftotext(saved, "-upw", upw).contains("Secret"));
             }
+        }
+    }
+
+    /**
+     * AES-256 forms open with either password. Saved with the owner password they keep their own
+     * encryption, as an update after the loaded bytes (their user password cannot be worked out to
+     * encrypt a rewrite), so flattening, which rewrites, is refused.
+     */
+    @Test
+    void aes256FormsLoadWithEitherPasswordAndSaveAsAnUpdateKeepingTheirEncryption() throws Exception {
+        String upw = PdfFixtures.USER_PASSWORD;
+        byte[] encrypted = PdfReaders.encryptedWithAes256(PdfFixtures.form().build(), upw, PdfFixtures.OWNER_PASSWORD);
+        assertThrows(FeedbackException.class, () -> load(encrypted, password("wrong")));
+        try (PdfModel user = load(encrypted, password(upw))) {
+            assertEquals("Hello", user.readValue("name"));
+            user.writeValue("name", "Secret");
+            FeedbackException refused = assertThrows(FeedbackException.class, () -> save(user, false));
+            assertTrue(refused.getMessage().contains("owner password"), refused.getMessage());
+        }
+        try (PdfModel owner = load(encrypted, password(PdfFixtures.OWNER_PASSWORD))) {
+            owner.writeValue("name", "Zürich – Москва");
+            FeedbackException flatten = assertThrows(FeedbackException.class, () -> save(owner, true));
+            assertTrue(flatten.getMessage().contains("without flatten=true"), flatten.getMessage());
+            Path saved = save(owner, false);
+            byte[] bytes = Files.readAllBytes(saved);
+            assertArrayEquals(encrypted, Arrays.copyOf(bytes, encrypted.length));
+            PdfReaders.assertValid(saved, "--password=" + upw);
+            assertTrue(PdfReaders.encryption(saved, "-upw", upw).contains("algorithm:AES-256"));
+            assertEquals("u:Zürich – Москва", PdfReaders.fieldValues(saved, "--password=" + upw).get("name"));
         }
     }
 

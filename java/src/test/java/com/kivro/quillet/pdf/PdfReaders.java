@@ -66,6 +66,15 @@ public final class PdfReaders {
         return listed.isBlank() ? List.of() : List.of(listed.split("\n"));
     }
 
+    /** The form encrypted by qpdf with AES-256 (revision 6), as qpdf and current Acrobat write by default. */
+    public static byte[] encryptedWithAes256(byte[] pdf, String user, String owner) throws Exception {
+        Path plain = file(pdf);
+        Path encrypted = Files.createTempFile("quillet-pdf-", ".pdf");
+        encrypted.toFile().deleteOnExit();
+        run(List.of("qpdf", "--encrypt", user, owner, "256", "--", plain.toString(), encrypted.toString()), 0);
+        return Files.readAllBytes(encrypted);
+    }
+
     /** qpdf --check must find no error (exit 0, not 2 or 3 for warnings). */
     public static void assertValid(Path pdf, String... options) throws Exception {
         List<String> command = new ArrayList<>(List.of("qpdf", "--check"));

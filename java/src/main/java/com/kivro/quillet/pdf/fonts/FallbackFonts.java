@@ -68,7 +68,7 @@ public final class FallbackFonts {
     private static BaseFont load(String file) {
         try {
             return BaseFont.createFont(file, BaseFont.IDENTITY_H, BaseFont.EMBEDDED);
-        } catch (DocumentException | IOException | RuntimeException unusable) {
+        } catch (IOException | RuntimeException unusable) {
             LOG.log(Level.FINE, "Font " + file + " cannot be embedded", unusable);
             return null;
         }
@@ -86,7 +86,7 @@ public final class FallbackFonts {
                 }
                 return BaseFont.createFont("DejaVuSans.ttf", BaseFont.IDENTITY_H, BaseFont.EMBEDDED, true,
                         in.readAllBytes(), null);
-            } catch (DocumentException | IOException | RuntimeException e) {
+            } catch (IOException | RuntimeException e) {
                 LOG.log(Level.SEVERE, "The bundled font cannot be read", e);
                 return null;
             }
