@@ -111,8 +111,9 @@ public final class ModelFactory {
 
     /**
      * The kind to open: the name's, unless the content shows another. An Office XML file under its
-     * older format's ending opens as what it is; a protected Office file is refused; any other
-     * disagreement refuses a load (naming what the file is) and reads the text of what it is.
+     * older format's ending opens as what it is, and so does a file read only for its text either
+     * way; a protected Office file is refused; any other disagreement refuses a load (naming what
+     * the file is) and reads the text of what it is.
      */
     private static DocumentKind decide(String name, DocumentKind named, DocumentKind content, Purpose purpose)
             throws FeedbackException {
@@ -128,13 +129,15 @@ public final class ModelFactory {
             return content;
         }
         boolean nameMeansContent = named.isOfficeXml() || named.isOfficeContainer() || named == DocumentKind.PDF;
-        if (nameMeansContent) {
-            if (purpose == Purpose.LOAD) {
-                throw DocumentProblems.otherKind(name, named, content);
-            }
-            return content;
+        if (!nameMeansContent) {
+            return !named.opensAsDocument() && content == DocumentKind.RTF ? content : named;
         }
-        return !named.opensAsDocument() && content == DocumentKind.RTF ? content : named;
+        // Only text is wanted of either (an RTF file named .doc): nothing is lost reading it as it is.
+        boolean textOnly = !named.opensAsDocument() && !content.opensAsDocument();
+        if (purpose == Purpose.LOAD && !textOnly) {
+            throw DocumentProblems.otherKind(name, named, content);
+        }
+        return content;
     }
 
     private static QuilletModel newModel(Choice choice, Properties properties) throws FeedbackException {

@@ -75,6 +75,11 @@ class MisleadingFilesTest {
             assertEquals(WorkbookFixtures.class.getPackageName() + ".WorkbookModel", book.getClass().getName(),
                     "an Office XML file under its older ending opens as what it is");
         }
+        byte[] rtf = "{\\rtf1\\ansi Saved from a word processor\\par}".getBytes(StandardCharsets.US_ASCII);
+        try (QuilletModel letter = load("letter.doc", rtf)) {
+            assertEquals("Saved from a word processor", Extraction.readAll(letter.getText()).trim(),
+                    "a file only read for its text opens as what it is");
+        }
     }
 
     @Test
