@@ -6,7 +6,7 @@
 //   make-ppt FILE SLIDES     a PowerPoint 97-2003 presentation with that many slides
 //   keywords FILE [RUNS]     the keywords of a text file through the document kinds: MB/s and peak heap
 //   poi FILE RUNS            POI's own extractor on an .xls or .ppt, median milliseconds
-import com.kivro.plinth.types.InputStreamInfo;
+import com.kivro.plinth.inputs.InputStreamInfo;
 import com.kivro.quillet.ModelFactory;
 import com.kivro.quillet.QuilletModel;
 import java.io.BufferedWriter;

@@ -5,8 +5,8 @@
 //       fills and flattens the 100 fields with the library's own calls; prints the median
 //   ... bench/PdfFormBenchmark.java text PAGES
 //       the plain text of every page through PdfModel: time and peak heap
-import com.kivro.plinth.types.InputStreamInfo;
-import com.kivro.quillet.PdfModel;
+import com.kivro.plinth.inputs.InputStreamInfo;
+import com.kivro.quillet.pdf.PdfModel;
 import com.lowagie.text.Document;
 import com.lowagie.text.PageSize;
 import com.lowagie.text.Paragraph;

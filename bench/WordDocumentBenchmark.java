@@ -1,5 +1,5 @@
-import com.kivro.plinth.types.InputStreamInfo;
-import com.kivro.quillet.DocModel;
+import com.kivro.plinth.inputs.InputStreamInfo;
+import com.kivro.quillet.word.DocModel;
 import com.kivro.quillet.pkg.SafeXml;
 import java.io.ByteArrayInputStream;
 import java.io.ByteArrayOutputStream;

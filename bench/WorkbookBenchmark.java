@@ -1,5 +1,5 @@
-import com.kivro.plinth.types.InputStreamInfo;
-import com.kivro.quillet.WorkbookModel;
+import com.kivro.plinth.inputs.InputStreamInfo;
+import com.kivro.quillet.workbook.WorkbookModel;
 import java.io.ByteArrayInputStream;
 import java.io.ByteArrayOutputStream;
 import java.io.IOException;

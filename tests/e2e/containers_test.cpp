@@ -23,9 +23,7 @@ protected:
 
   // A file of the given bytes in this run's own folder.
   std::string fileWith(const std::string &name, const std::string &bytes) {
-    const auto path = std::filesystem::path(run.env().profileLogFolder()) / name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path.string();
+    return e2e::fileWith(run.env().profileLogFolder(), name, bytes);
   }
 
   static std::set<std::string> streamTypes(const fmhost::Data &value) {

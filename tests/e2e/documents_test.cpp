@@ -20,8 +20,7 @@ class Documents : public ::testing::Test {
 protected:
   void SetUp() override {
     ASSERT_EQ(run.session().init(1), kCurrentExtnVersion);
-    folder = run.env().root() + "/documents/";
-    std::filesystem::create_directories(folder);
+    folder = testFolder(run, "documents");
     unique = "e2e_doc_" + std::to_string(getpid()) + "_" +
              ::testing::UnitTest::GetInstance()->current_test_info()->name();
   }
@@ -30,12 +29,8 @@ protected:
     run.session().shutdown();
   }
 
-  std::string fileWith(const std::string &name, const std::string &bytes) {
-    writeFile(folder + name, bytes);
-    return folder + name;
-  }
-  std::string lastError() { return run.text("QuilletLastError"); }
-  static std::string quoted(const std::string &text) { return "\"" + text + "\""; }
+  std::string fileWith(const std::string &name, const std::string &bytes) { return e2e::fileWith(folder, name, bytes); }
+  std::string lastError() { return e2e::lastError(run); }
 
   PluginRun run{quilletPlugin()};
   std::string folder;
@@ -58,7 +53,7 @@ TEST_F(Documents, XmlFieldsAreReadWrittenAndSaved) {
   EXPECT_EQ(run.text("QuilletDocWriteValue(\"/a/c[1]\"; 12.50)"), "1");
   EXPECT_EQ(run.text("QuilletDocWriteValue(\"/a/c[2]\"; Date(7; 6; 2009))"), "1");
   EXPECT_EQ(run.text("QuilletDocSubstitute(\"x\"; \"y\")"), "ERROR");
-  EXPECT_EQ(lastError(), "Not Implemented");
+  EXPECT_EQ(lastError(), "Replacing text is not supported for the file " + unique + ".xml");
   const std::string saved = run.text("QuilletDocSaveFile(\"\")");
   EXPECT_EQ(saved, "file:/tmp/" + unique + ".xml");
   EXPECT_EQ(readFile("/tmp/" + unique + ".xml"),
@@ -119,7 +114,8 @@ TEST_F(Documents, TheKindComesFromTheNameAndAFailedLoadLeavesNothingOpen) {
   EXPECT_EQ(run.text("QuilletDocListFields"), "ERROR");
   EXPECT_EQ(lastError(), "You must load a document using the QuilletDocLoad function first");
   // An old-format .xls is read-only; a workbook under that name is a spreadsheet.
-  EXPECT_EQ(run.text("QuilletDocLoad(Container(" + quoted(fileWith("Old.XLS", "old binary")) + "))"), "1");
+  const std::string xls = readFile(std::string(FIXTURES_DIR) + "/legacy/prices.xls");
+  EXPECT_EQ(run.text("QuilletDocLoad(Container(" + quoted(fileWith("Old.XLS", xls)) + "))"), "1");
   EXPECT_EQ(run.text("QuilletDocListFields"), "ERROR");
   EXPECT_EQ(lastError(), "You cannot get a list of fields for this document type. Note that for Microsoft Office "
                          "documents, this feature is only supported in the newer XML format in Microsoft Office "
@@ -196,6 +192,43 @@ TEST_F(Documents, DamagedLegacyFilesGiveTextOrAClearError) {
   EXPECT_EQ(lastError(), "The archive evil.pptx has an entry that would be unpacked outside its folder: ../../escaped");
   EXPECT_FALSE(std::filesystem::exists("/escaped"));
   EXPECT_EQ(run.text("QuilletVersion"), "1.31") << "the plug-in still answers";
+}
+
+// Files that are not what their names say fail at the load naming the file and
+// what is wrong, and never give undecoded bytes as text.
+TEST_F(Documents, FilesThatAreNotWhatTheirNamesSayFailClearly) {
+  const std::string doc = readFile(std::string(FIXTURES_DIR) + "/legacy/letter.doc");
+  const std::string book = fileWith("book.docx", testing_support::makeZip(
+      {{"[Content_Types].xml", "<Types><Override PartName=\"/xl/workbook.xml\" ContentType=\"application/"
+                               "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/></Types>"},
+       {"xl/workbook.xml", "<workbook/>"}}));
+  std::filesystem::create_directories(folder + "dir.docx");
+  const struct Case {
+    std::string path;
+    std::string error;
+  } cases[] = {
+      {book, "The file book.docx is an Excel workbook, not a Word document as its name says. Give it the ending "
+             ".xlsx and try again."},
+      {folder + "dir.docx", "dir.docx is a folder, not a document file. Give the path of the file itself."},
+      {fileWith("cut.doc", doc.substr(0, 3000)),
+       "The file cut.doc cannot be read as a Word 97-2003 document: it is damaged, incomplete or not what its name "
+       "says. Open it in its application and save it again."},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(run.text("QuilletDocLoad(" + quoted(c.path) + ")"), "ERROR") << c.path;
+    EXPECT_TRUE(lastError().starts_with(c.error)) << lastError();
+    EXPECT_EQ(lastError().find("java."), std::string::npos) << lastError();
+  }
+  // A workbook that cannot be unpacked gives its reason, not its bytes.
+  const std::string cut = fileWith("cut.xlsx", readFile(book).substr(0, 60));
+  EXPECT_EQ(run.text("QuilletFileAsText(" + quoted(cut) + ")"), "ERROR");
+  EXPECT_TRUE(lastError().starts_with("The archive cut.xlsx is damaged or incomplete")) << lastError();
+}
+
+TEST_F(Documents, AnAddressThatCannotBeReadIsNamed) {
+  EXPECT_EQ(run.text("QuilletFileAsText(\"http://127.0.0.1:1/notes.txt\")"), "ERROR");
+  EXPECT_TRUE(lastError().starts_with("Could not read http://127.0.0.1:1/notes.txt. Check that the file or address "
+                                      "can be reached and try again.")) << lastError();
 }
 
 TEST_F(Documents, KeywordsOfText) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <regex>
 
 namespace e2e {
@@ -39,6 +40,30 @@ int testRuntimeRelease() {
   static const std::regex version(R"re(JAVA_VERSION="(1\.)?(\d+))re");
   std::smatch match;
   return std::regex_search(release, match, version) ? std::stoi(match[2]) : 0;
+}
+
+std::string lastError(PluginRun &run) { return run.text("QuilletLastError"); }
+
+std::string quoted(const std::string &text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string testFolder(PluginRun &run, const std::string &name) {
+  const std::string folder = run.env().root() + "/" + name + "/";
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+std::string fileWith(const std::string &folder, const std::string &name, const std::string &bytes) {
+  const std::filesystem::path path = std::filesystem::path(folder) / name;
+  std::filesystem::create_directories(path.parent_path());
+  testing_support::writeFile(path.string(), bytes);
+  return path.string();
 }
 
 bool contains(const std::vector<std::string> &lines, const std::string &line) {

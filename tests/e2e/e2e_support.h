@@ -33,6 +33,16 @@ std::string testPlugin();
 // 17.0.15, 25 for 25.0.3; 0 when it cannot be read.
 int testRuntimeRelease();
 
+// The plug-in's last error, as QuilletLastError gives it.
+std::string lastError(PluginRun &run);
+// Text as a calculation writes it: in double quotes, quotes and backslashes escaped.
+std::string quoted(const std::string &text);
+// A folder of the run's own for the files a test writes (made here), ending in '/'.
+std::string testFolder(PluginRun &run, const std::string &name);
+// Writes the bytes to the named file in the folder (making the folders on the
+// way) and gives its path.
+std::string fileWith(const std::string &folder, const std::string &name, const std::string &bytes);
+
 bool contains(const std::vector<std::string> &lines, const std::string &line);
 long countOf(const std::vector<std::string> &lines, const std::string &prefix);
 

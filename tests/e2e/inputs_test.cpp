@@ -27,10 +27,7 @@ protected:
     run.session().shutdown();
   }
 
-  std::string fileWith(const std::string &name, const std::string &bytes) {
-    std::ofstream(folder + name, std::ios::binary) << bytes;
-    return folder + name;
-  }
+  std::string fileWith(const std::string &name, const std::string &bytes) { return e2e::fileWith(folder, name, bytes); }
 
   std::string input(const std::string &argument) { return run.text("PlinthTestInput(\"" + argument + "\")"); }
 

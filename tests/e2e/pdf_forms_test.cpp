@@ -67,7 +67,7 @@ protected:
   std::string loadFile(const std::string &name, const std::string &options = "") {
     return load("\"" + fixture(name) + "\"", options);
   }
-  std::string lastError() { return run.text("QuilletLastError"); }
+  std::string lastError() { return e2e::lastError(run); }
 
   std::string saveFile(const std::string &name, const std::string &options = "") {
     const std::string result = run.text("QuilletDocSaveFile(\"" + out + name + "\"" + options + ")");
@@ -112,7 +112,7 @@ TEST_F(PdfForms, AContainerNamedInCapitalsLoadsAsAFormWithItsPseudoFields) {
   EXPECT_EQ(run.text("QuilletDocReadValue(\"pdfTitle\")"), "ERROR");
   EXPECT_EQ(lastError(), "This document does not contain a 'Title' entry.");
   EXPECT_EQ(run.text("QuilletDocSubstitute(\"a\"; \"b\")"), "ERROR");
-  EXPECT_EQ(lastError(), "This feature has not been implemented yet.");
+  EXPECT_EQ(lastError(), "Replacing text is not supported for the file bare.pdf");
 }
 
 TEST_F(PdfForms, FillAndFlattenShowsTheValueOnThePageAndALaterSaveKeepsTheField) {
@@ -146,7 +146,8 @@ TEST_F(PdfForms, AValueThatCannotBeSetIsCutTo32CharactersInTheMessage) {
 
 TEST_F(PdfForms, AnEncryptedFormNeedsItsPassword) {
   EXPECT_EQ(loadFile("encrypted.pdf"), "ERROR");
-  EXPECT_EQ(lastError(), "Bad user password");
+  EXPECT_EQ(lastError(), "The PDF encrypted.pdf is protected by a password, and none was given. Load it with its "
+                         "password as the option password=...");
   ASSERT_EQ(loadFile("encrypted.pdf", "; \"password=üser\""), "1") << lastError();
   EXPECT_EQ(run.text("QuilletDocReadValue(\"name\")"), "Hello");
   ASSERT_EQ(loadFile("encrypted.pdf", "; \"Password=owner-secret\""), "1") << lastError();
@@ -227,14 +228,12 @@ TEST(PdfFormsPayload, ThePlugInCarriesDejaVuSans) {
 }
 
 TEST_F(PdfForms, DamagedInputEndsInAClearErrorAndTheHostCarriesOn) {
-  const std::pair<const char *, const char *> refused[] = {
-      {"truncated.pdf", "Rebuild failed: trailer not found.; Original message: PDF startxref not found."},
-      {"xref-loop.pdf", "The cross-reference sections of this PDF refer back to themselves"},
-      {"objstm-loop.pdf", "The cross-reference sections of this PDF refer back to themselves"},
-  };
-  for (const auto &[name, message] : refused) {
+  for (const std::string name : {"truncated.pdf", "xref-loop.pdf", "objstm-loop.pdf"}) {
     EXPECT_EQ(loadFile(name), "ERROR") << name;
-    EXPECT_EQ(lastError(), message) << name;
+    EXPECT_TRUE(lastError().starts_with("The file " + name + " cannot be read as a PDF document: it is damaged, "
+                                        "incomplete or not what its name says. Open it in its application and save "
+                                        "it again."))
+        << lastError();
     EXPECT_EQ(run.text("QuilletDocListFields"), "ERROR") << "a failed load leaves no document open";
   }
   ASSERT_EQ(loadFile("broken-xref.pdf"), "1") << "the parser rebuilds a broken table";

@@ -89,21 +89,11 @@ std::map<std::string, std::string> unzipFile(const std::string &path) {
   return entries;
 }
 
-std::string quoted(const std::string &text) {
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out + "\"";
-}
-
 class WordDocuments : public ::testing::Test {
 protected:
   void SetUp() override {
     ASSERT_EQ(run.session().init(1), kCurrentExtnVersion);
-    folder = std::filesystem::path(run.env().root()) / "word";
-    std::filesystem::create_directories(folder);
+    folder = testFolder(run, "word");
   }
   void TearDown() override { run.session().shutdown(); }
 

@@ -79,20 +79,15 @@ class Workbooks : public ::testing::Test {
 protected:
   void SetUp() override {
     ASSERT_EQ(run.session().init(1), kCurrentExtnVersion);
-    folder = run.env().root() + "/workbooks/";
-    std::filesystem::create_directories(folder);
+    folder = testFolder(run, "workbooks");
   }
   void TearDown() override {
     run.text("QuilletDocCancel");
     run.session().shutdown();
   }
 
-  std::string fileWith(const std::string &name, const std::string &bytes) {
-    writeFile(folder + name, bytes);
-    return folder + name;
-  }
-  std::string lastError() { return run.text("QuilletLastError"); }
-  static std::string quoted(const std::string &text) { return "\"" + text + "\""; }
+  std::string fileWith(const std::string &name, const std::string &bytes) { return e2e::fileWith(folder, name, bytes); }
+  std::string lastError() { return e2e::lastError(run); }
 
   // The lines LibreOffice converts one sheet of a saved workbook to; its own
   // profile folder keeps parallel runs apart.
@@ -196,14 +191,14 @@ TEST_F(Workbooks, MistakesReachLastError) {
       {"QuilletDocReadValue(\"Sheet9!A1\")", "No such sheet: Sheet9!A1"},
       {"QuilletDocReadValue(\"AB\")", "Invalid cell name: AB"},
       {"QuilletDocWriteValue(\"A0\"; 1)", "Invalid cell name: A0"},
-      {"QuilletDocSubstitute(\"a\"; \"b\")", "Not Implemented"},
+      {"QuilletDocSubstitute(\"a\"; \"b\")", "Replacing text is not supported for the file book.xlsx"},
   };
   for (const auto &[call, message] : cases) {
     EXPECT_EQ(run.text(call), "ERROR") << call;
     EXPECT_EQ(lastError(), message) << call;
   }
   EXPECT_EQ(run.text("QuilletDocLoad(" + quoted(fileWith("notes.xlsx", "just some notes")) + ")"), "ERROR");
-  EXPECT_EQ(lastError(), "The provided file notes.xlsx is not an Excel XML document");
+  EXPECT_EQ(lastError(), "The file notes.xlsx is not an Excel workbook: it is not a ZIP package");
   EXPECT_EQ(run.text("QuilletDocListFields"), "ERROR") << "a failed load leaves no document";
 }
 

@@ -2,44 +2,53 @@ package com.kivro.quillet;
 
 import com.kivro.plinth.FeedbackException;
 import com.kivro.plinth.inputs.InputStreamInfo;
+import com.kivro.quillet.kinds.DocumentKind;
+import com.kivro.quillet.kinds.LeadingContent;
+import com.kivro.quillet.pdf.PdfModel;
+import com.kivro.quillet.textonly.KeynoteModel;
+import com.kivro.quillet.textonly.PagesModel;
+import com.kivro.quillet.textonly.PowerPointModel;
+import com.kivro.quillet.textonly.PowerPointXModel;
+import com.kivro.quillet.textonly.ReadOnlyModel;
+import com.kivro.quillet.word.DocModel;
+import com.kivro.quillet.workbook.WorkbookModel;
+import com.kivro.quillet.xml.XmlModel;
 import java.io.BufferedInputStream;
-import java.io.FilterInputStream;
+import java.io.ByteArrayInputStream;
+import java.io.File;
 import java.io.IOException;
 import java.io.InputStream;
-import java.util.Locale;
 import java.util.Properties;
-import java.util.zip.ZipInputStream;
 
 /**
- * Picks the document kind for an input, by content type first and then by the lower-cased file
- * name, and has it read the input. Anything not recognised is the read-only kind.
+ * Picks the document kind for an input by the one table of kinds ({@link DocumentKind}): its content
+ * type or name, checked against what its leading bytes show, and has that kind read the input.
+ * Anything that opens as no document of its own is the read-only kind.
  */
 public final class ModelFactory {
-    static final String SPREADSHEET_TYPE = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
-    static final String PDF_TYPE = "application/pdf";
-    /** A stream that cannot go back is read through a buffer of this size while it is sniffed. */
-    static final int SNIFF_BUFFER = 8192;
-    /** How far the sniffing may read before the stream goes back to its start. */
-    static final int SNIFF_LIMIT = 4096;
+    /** What a document is opened for: a load refuses a name that misleads; text follows the content. */
+    public enum Purpose { LOAD, TEXT }
 
     private ModelFactory() {
     }
 
-    enum Kind { WORD, SPREADSHEET, PDF, XML, POWERPOINT, POWERPOINT_X, PAGES, KEYNOTE, READ_ONLY }
+    /** Opens the input for a load; see {@link #modelForInput(InputStreamInfo, Properties, boolean, Purpose)}. */
+    public static QuilletModel modelForInput(InputStreamInfo input, Properties properties,
+            boolean readUnknownAsText) throws Exception {
+        return modelForInput(input, properties, readUnknownAsText, Purpose.LOAD);
+    }
 
     /**
      * The document of the input's kind, having read the input. A kind that fails to read is
      * closed again (its working files removed) before the failure goes on.
      */
     public static QuilletModel modelForInput(InputStreamInfo input, Properties properties,
-            boolean readUnknownAsText) throws Exception {
-        Choice choice = choose(input, readUnknownAsText);
-        input = choice.input;
-        Kind kind = choice.kind;
-        boolean readUnknown = choice.readUnknown;
+            boolean readUnknownAsText, Purpose purpose) throws Exception {
+        Choice choice = choose(input, readUnknownAsText, purpose);
+        input = choice.input();
         QuilletModel model;
         try {
-            model = newModel(kind, properties, readUnknown);
+            model = newModel(choice, properties);
         } catch (Exception | Error e) {
             closeQuietly(input.getStream(), e);
             throw e;
@@ -53,85 +62,86 @@ public final class ModelFactory {
                 e.addSuppressed(closing);
             }
             closeQuietly(input.getStream(), e);
+            if (e instanceof OutOfMemoryError) {
+                throw DocumentProblems.tooLarge(input.getName(), e);
+            }
             throw e;
         }
         return model;
     }
 
     /** The kind, the input to give it (a sniffed stream may have been wrapped) and the read-only rule. */
-    static final class Choice {
-        final Kind kind;
-        final InputStreamInfo input;
-        final boolean readUnknown;
-
-        Choice(Kind kind, InputStreamInfo input, boolean readUnknown) {
-            this.kind = kind;
-            this.input = input;
-            this.readUnknown = readUnknown;
-        }
+    record Choice(DocumentKind kind, InputStreamInfo input, boolean readUnknown) {
     }
 
-    static Choice choose(InputStreamInfo input, boolean readUnknownAsText) throws IOException {
-        Kind kind = kindByType(input.getContentType());
-        String name = input.getName() == null ? null : input.getName().toLowerCase(Locale.ROOT);
-        if (kind != null || name == null) {
-            return new Choice(kind == null ? Kind.READ_ONLY : kind, input, readUnknownAsText);
-        }
-        if (!name.endsWith(".xls")) {
-            Kind byName = kindByName(name);
-            return new Choice(byName == null ? Kind.READ_ONLY : byName, input, readUnknownAsText);
+    static Choice choose(InputStreamInfo input, boolean readUnknownAsText, Purpose purpose)
+            throws IOException, FeedbackException {
+        DocumentKind named = DocumentKind.of(input.getName(), input.getContentType());
+        File file = input.getFile();
+        if (file != null && file.isDirectory()) {
+            if (!named.isBundle() && purpose == Purpose.LOAD) {
+                throw DocumentProblems.folder(file.getName());
+            }
+            return new Choice(named.isBundle() ? named : DocumentKind.UNKNOWN, input, readUnknownAsText);
         }
         InputStream stream = input.getStream();
         if (stream == null) {
-            return new Choice(Kind.READ_ONLY, input, true);
+            return new Choice(named, input, readUnknownAsText || named == DocumentKind.LEGACY_EXCEL);
         }
         if (!stream.markSupported()) {
-            stream = new BufferedInputStream(stream, SNIFF_BUFFER);
+            stream = new BufferedInputStream(stream, LeadingContent.HEAD);
             input = input.withStream(stream);
         }
-        // An Office XML workbook under the old extension is a spreadsheet; a true old one is read-only.
-        return startsWithZipEntry(stream) ? new Choice(Kind.SPREADSHEET, input, readUnknownAsText)
-                : new Choice(Kind.READ_ONLY, input, true);
+        stream.mark(LeadingContent.HEAD);
+        byte[] head = stream.readNBytes(LeadingContent.HEAD);
+        stream.reset();
+        DocumentKind content = LeadingContent.of(head);
+        if (content == null && named.isOfficeXml() && LeadingContent.isOfficeContainer(head)) {
+            // Only the container's streams say what it holds; the kind then reads the same bytes.
+            byte[] whole;
+            try (InputStream all = stream) {
+                whole = all.readAllBytes();
+            }
+            input = input.withStream(new ByteArrayInputStream(whole));
+            content = LeadingContent.ofContainer(new ByteArrayInputStream(whole));
+        }
+        DocumentKind kind = decide(input.getName(), named, content, purpose);
+        return new Choice(kind, input, readUnknownAsText || kind == DocumentKind.LEGACY_EXCEL);
     }
 
-    static Kind kindByType(String contentType) {
-        if (contentType == null) {
-            return null;
-        }
-        if (contentType.equals(SPREADSHEET_TYPE)) {
-            return Kind.SPREADSHEET;
-        }
-        if (contentType.equals(PDF_TYPE)) {
-            return Kind.PDF;
-        }
-        return null;
-    }
-
-    /** By the ending of a lower-cased name; ".xls" is sniffed by the caller. */
-    static Kind kindByName(String name) {
-        if (name.endsWith(".pdf")) {
-            return Kind.PDF;
-        } else if (name.endsWith(".xlsx") || name.endsWith(".xlsm")) {
-            return Kind.SPREADSHEET;
-        } else if (name.endsWith(".docx")) {
-            return Kind.WORD;
-        } else if (name.endsWith(".xml") || name.endsWith(".xsd")) {
-            return Kind.XML;
-        } else if (name.endsWith(".ppt")) {
-            return Kind.POWERPOINT;
-        } else if (name.endsWith(".pptx")) {
-            return Kind.POWERPOINT_X;
-        } else if (name.endsWith(".pages")) {
-            return Kind.PAGES;
-        } else if (name.endsWith(".key")) {
-            return Kind.KEYNOTE;
-        }
-        return null;
-    }
-
-    private static QuilletModel newModel(Kind kind, Properties properties, boolean readUnknown)
+    /**
+     * The kind to open: the name's, unless the content shows another. An Office XML file under its
+     * older format's ending opens as what it is, and so does a file read only for its text either
+     * way; a protected Office file is refused; any other disagreement refuses a load (naming what
+     * the file is) and reads the text of what it is.
+     */
+    private static DocumentKind decide(String name, DocumentKind named, DocumentKind content, Purpose purpose)
             throws FeedbackException {
-        switch (kind) {
+        if (content == DocumentKind.PROTECTED_OFFICE) {
+            throw DocumentProblems.passwordProtected(name);
+        }
+        if (content == null || content == named) {
+            return named;
+        }
+        boolean olderEnding = named == DocumentKind.LEGACY_WORD || named == DocumentKind.LEGACY_EXCEL
+                || named == DocumentKind.POWERPOINT;
+        if (olderEnding && content.isOfficeXml()) {
+            return content;
+        }
+        boolean nameMeansContent = named.isOfficeXml() || named.isOfficeContainer() || named == DocumentKind.PDF;
+        if (!nameMeansContent) {
+            return !named.opensAsDocument() && content == DocumentKind.RTF ? content : named;
+        }
+        // Only text is wanted of either (an RTF file named .doc): nothing is lost reading it as it is.
+        boolean textOnly = !named.opensAsDocument() && !content.opensAsDocument();
+        if (purpose == Purpose.LOAD && !textOnly) {
+            throw DocumentProblems.otherKind(name, named, content);
+        }
+        return content;
+    }
+
+    private static QuilletModel newModel(Choice choice, Properties properties) throws FeedbackException {
+        switch (choice.kind()) {
             case WORD:
                 return new DocModel(properties);
             case SPREADSHEET:
@@ -149,26 +159,7 @@ public final class ModelFactory {
             case KEYNOTE:
                 return new KeynoteModel();
             default:
-                return new ReadOnlyModel(properties, readUnknown);
-        }
-    }
-
-    // ---- Sniffing -----------------------------------------------------------------------
-
-    /**
-     * Whether the stream starts with a ZIP entry (an Office XML workbook under an old name). The
-     * stream goes back to its start afterwards; the reading never goes past the mark's limit, so
-     * the reset always succeeds, and anything that is not a ZIP archive simply gives false.
-     */
-    static boolean startsWithZipEntry(InputStream markable) throws IOException {
-        markable.mark(SNIFF_LIMIT);
-        try {
-            ZipInputStream zip = new ZipInputStream(new Bounded(markable, SNIFF_LIMIT));
-            return zip.getNextEntry() != null;
-        } catch (IOException | RuntimeException e) {
-            return false;
-        } finally {
-            markable.reset();
+                return new ReadOnlyModel(properties, choice.readUnknown(), choice.kind());
         }
     }
 
@@ -180,56 +171,6 @@ public final class ModelFactory {
             stream.close();
         } catch (IOException e) {
             failure.addSuppressed(e);
-        }
-    }
-
-    /** Ends after a number of bytes and never closes the stream below. */
-    private static final class Bounded extends FilterInputStream {
-        private int left;
-
-        Bounded(InputStream in, int limit) {
-            super(in);
-            this.left = limit;
-        }
-
-        @Override
-        public int read() throws IOException {
-            if (left <= 0) {
-                return -1;
-            }
-            int b = super.read();
-            if (b >= 0) {
-                left--;
-            }
-            return b;
-        }
-
-        @Override
-        public int read(byte[] b, int off, int len) throws IOException {
-            if (left <= 0) {
-                return -1;
-            }
-            int n = super.read(b, off, Math.min(len, left));
-            if (n > 0) {
-                left -= n;
-            }
-            return n;
-        }
-
-        @Override
-        public long skip(long n) throws IOException {
-            long skipped = super.skip(Math.min(n, left));
-            left -= (int) Math.max(0, skipped);
-            return skipped;
-        }
-
-        @Override
-        public int available() throws IOException {
-            return Math.min(left, super.available());
-        }
-
-        @Override
-        public void close() {
         }
     }
 }

@@ -4,17 +4,18 @@ import com.kivro.fmplugin.DiffPlugin;
 import com.kivro.fmplugin.DiffReport;
 import com.kivro.plinth.FMFunction;
 import com.kivro.plinth.FeedbackException;
+import com.kivro.plinth.logging.LogSafe;
 import com.kivro.plinth.PluginContext;
 import com.kivro.plinth.PluginUtils;
+import com.kivro.plinth.types.QuadChar;
 import com.kivro.plinth.RegisterablePlugin;
 import com.kivro.plinth.VersionInfo;
-import com.kivro.plinth.inputs.InputStreamInfo;
-import com.kivro.plinth.logging.LogSafe;
 import com.kivro.plinth.types.FMBinary;
 import com.kivro.plinth.types.FMData;
 import com.kivro.plinth.types.FMText;
 import com.kivro.plinth.types.FMType;
-import com.kivro.plinth.types.QuadChar;
+import com.kivro.plinth.inputs.InputStreamInfo;
+import com.kivro.quillet.extract.Extraction;
 import com.kivro.regex.RegExPlugin;
 import java.awt.Color;
 import java.io.File;
@@ -258,6 +259,10 @@ public class Quillet extends RegisterablePlugin {
             input = PluginUtils.getInputStreamInfo(argument, currentContext());
         } catch (FileNotFoundException e) {
             throw new FeedbackException("No such file: " + e.getMessage(), e);
+        } catch (IOException e) {
+            // The reason (refused, timed out, cut short) follows as the cause; the address comes first.
+            throw new FeedbackException("Could not read " + shown(argument)
+                    + ". Check that the file or address can be reached and try again.", e);
         }
         if (input == null) {
             throw new FeedbackException("containerOrUrl must not be empty");
@@ -268,6 +273,15 @@ public class Quillet extends RegisterablePlugin {
     /** The call's context; none outside a call from FileMaker. */
     private PluginContext currentContext() {
         return getPluginBridge() == null ? null : getContext();
+    }
+
+    /** The file or address the argument names, for a message; an address's user and password are left out. */
+    private static String shown(FMData argument) {
+        try {
+            return argument.getStringData().replaceFirst("(?<=//)[^/@\\s]*@", "");
+        } catch (RuntimeException | LinkageError e) {
+            return "the given file or address";
+        }
     }
 
     /** The argument for a log line: its text, masked and cut. */

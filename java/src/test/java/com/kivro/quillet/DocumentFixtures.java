@@ -1,5 +1,6 @@
 package com.kivro.quillet;
 
+import com.kivro.plinth.inputs.InputStreamInfo;
 import java.awt.image.BufferedImage;
 import java.io.ByteArrayInputStream;
 import java.io.ByteArrayOutputStream;
@@ -22,12 +23,17 @@ import org.apache.poi.poifs.filesystem.DirectoryEntry;
 import org.apache.poi.poifs.filesystem.POIFSFileSystem;
 
 /** Small documents of every format, written by our own code at test time. */
-final class DocumentFixtures {
+public final class DocumentFixtures {
+    /** The bytes as a named input with an optional content type. */
+    public static InputStreamInfo input(String name, byte[] bytes, String type) {
+        return new InputStreamInfo(new ByteArrayInputStream(bytes), name, bytes.length, type);
+    }
+
     private DocumentFixtures() {
     }
 
     /** Two sheets; numbers and booleans give no text, an empty text cell only its tab. */
-    static byte[] xls() throws IOException {
+    public static byte[] xls() throws IOException {
         try (HSSFWorkbook workbook = new HSSFWorkbook(); ByteArrayOutputStream out = new ByteArrayOutputStream()) {
             HSSFSheet first = workbook.createSheet("Prices");
             HSSFRow empty = first.createRow(0);
@@ -47,7 +53,7 @@ final class DocumentFixtures {
         }
     }
 
-    static byte[] ppt(String... slideTexts) throws IOException {
+    public static byte[] ppt(String... slideTexts) throws IOException {
         try (HSLFSlideShow show = new HSLFSlideShow(); ByteArrayOutputStream out = new ByteArrayOutputStream()) {
             for (String text : slideTexts) {
                 HSLFSlide slide = show.createSlide();
@@ -61,7 +67,7 @@ final class DocumentFixtures {
     }
 
     /** A presentation package with two slides named out of number order, and a hidden file. */
-    static byte[] pptx() throws IOException {
+    public static byte[] pptx() throws IOException {
         return zip(Map.of(
                 "[Content_Types].xml", "<Types/>",
                 "ppt/slides/slide10.xml", slide("Tenth", "slide"),
@@ -79,7 +85,7 @@ final class DocumentFixtures {
      * An Outlook message as POI's reader reads it: property streams in one compound file, with
      * transport headers or without, with attachments or without.
      */
-    static byte[] msg(boolean headers, String... attachmentNames) throws IOException {
+    public static byte[] msg(boolean headers, String... attachmentNames) throws IOException {
         try (POIFSFileSystem fs = new POIFSFileSystem(); ByteArrayOutputStream out = new ByteArrayOutputStream()) {
             DirectoryEntry root = fs.getRoot();
             unicode(root, "0037", "Harbour schedule");
@@ -107,7 +113,7 @@ final class DocumentFixtures {
     }
 
     /** A small JPEG with an EXIF segment naming the camera make "Quillet Cam". */
-    static byte[] jpegWithExif() throws IOException {
+    public static byte[] jpegWithExif() throws IOException {
         BufferedImage image = new BufferedImage(4, 4, BufferedImage.TYPE_INT_RGB);
         ByteArrayOutputStream plain = new ByteArrayOutputStream();
         ImageIO.write(image, "jpg", plain);
@@ -133,20 +139,20 @@ final class DocumentFixtures {
         return out.toByteArray();
     }
 
-    static final String PAGES_INDEX = "<?xml version=\"1.0\"?><sl:document xmlns:sl=\"urn:sl\" xmlns:sf=\"urn:sf\">"
+    public static final String PAGES_INDEX = "<?xml version=\"1.0\"?><sl:document xmlns:sl=\"urn:sl\" xmlns:sf=\"urn:sf\">"
             + "<sf:p>First<sf:lnbr/>line</sf:p><sf:p>Second<sf:ghost-text>Type here</sf:ghost-text></sf:p>"
             + "</sl:document>";
-    static final String KEYNOTE_INDEX = "<?xml version=\"1.0\"?><key:presentation xmlns:key=\"urn:k\""
+    public static final String KEYNOTE_INDEX = "<?xml version=\"1.0\"?><key:presentation xmlns:key=\"urn:k\""
             + " xmlns:sf=\"urn:sf\">\n  <sf:p>Title<sf:lnbr/></sf:p>\n  <sf:p>Body</sf:p>\n</key:presentation>";
-    static final String NUMBERS_INDEX = "<?xml version=\"1.0\"?><ls:document xmlns:ls=\"urn:ls\" xmlns:sf=\"urn:sf\""
+    public static final String NUMBERS_INDEX = "<?xml version=\"1.0\"?><ls:document xmlns:ls=\"urn:ls\" xmlns:sf=\"urn:sf\""
             + " xmlns:sfa=\"urn:sfa\"><sf:n sf:value=\"42\"/><sf:cell-text sfa:string=\"Rent\"/>"
             + "<sf:n sf:value=\"42\"/><sf:p>Budget</sf:p></ls:document>";
 
-    static byte[] iworkZip(String entry, String index, boolean gzip) throws IOException {
+    public static byte[] iworkZip(String entry, String index, boolean gzip) throws IOException {
         return zip(Map.of(entry, gzip ? gzip(index) : index.getBytes(StandardCharsets.UTF_8)));
     }
 
-    static byte[] gzip(String text) throws IOException {
+    public static byte[] gzip(String text) throws IOException {
         ByteArrayOutputStream out = new ByteArrayOutputStream();
         try (GZIPOutputStream gz = new GZIPOutputStream(out)) {
             gz.write(text.getBytes(StandardCharsets.UTF_8));
@@ -154,7 +160,7 @@ final class DocumentFixtures {
         return out.toByteArray();
     }
 
-    static byte[] zip(Map<String, ?> entries) throws IOException {
+    public static byte[] zip(Map<String, ?> entries) throws IOException {
         ByteArrayOutputStream out = new ByteArrayOutputStream();
         try (ZipOutputStream zip = new ZipOutputStream(out)) {
             for (Map.Entry<String, ?> entry : new java.util.TreeMap<>(entries).entrySet()) {

@@ -1,13 +1,17 @@
 package com.kivro.quillet;
 
+import static com.kivro.quillet.DocumentFixtures.input;
 import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertNull;
 import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
+
 import com.kivro.plinth.FeedbackException;
 import com.kivro.plinth.inputs.InputStreamInfo;
-import com.kivro.quillet.ModelFactory.Kind;
+import com.kivro.quillet.kinds.DocumentKind;
+import com.kivro.quillet.extract.Extraction;
+import com.kivro.quillet.xml.XmlModel;
 import java.io.ByteArrayInputStream;
 import java.io.ByteArrayOutputStream;
 import java.io.FilterInputStream;
@@ -21,10 +25,6 @@ import org.junit.jupiter.api.function.Executable;
 
 /** Choosing the kind, the XML kind's fields, and what the text-only kinds refuse. */
 class DocumentKindsTest {
-    static InputStreamInfo input(String name, byte[] bytes, String type) {
-        return new InputStreamInfo(new ByteArrayInputStream(bytes), name, bytes.length, type);
-    }
-
     /** A stream that cannot go back, as a file's or a download's. */
     private static InputStream oneWay(byte[] bytes) {
         return new FilterInputStream(new ByteArrayInputStream(bytes)) {
@@ -38,20 +38,23 @@ class DocumentKindsTest {
     @Test
     void theKindComesFromTheContentTypeThenTheLowerCasedName() throws Exception {
         Object[][] cases = {
-            {"Form.PDF", null, Kind.PDF},
-            {"x.bin", "application/pdf", Kind.PDF},
-            {"x.docx", ModelFactory.SPREADSHEET_TYPE, Kind.SPREADSHEET},
-            {"Report.DOCX", "application/vnd.openxmlformats-officedocument.wordprocessingml.document", Kind.WORD},
-            {"a.xlsx", null, Kind.SPREADSHEET}, {"a.XLSM", null, Kind.SPREADSHEET},
-            {"a.xml", null, Kind.XML}, {"a.xsd", "text/xml", Kind.XML},
-            {"a.ppt", null, Kind.POWERPOINT}, {"a.pptx", null, Kind.POWERPOINT_X},
-            {"a.pages", null, Kind.PAGES}, {"a.key", null, Kind.KEYNOTE},
-            {"param.txt", "text/plain", Kind.READ_ONLY}, {"a.doc", null, Kind.READ_ONLY}, {null, null, Kind.READ_ONLY},
+            {"Form.PDF", null, DocumentKind.PDF},
+            {"x.bin", "application/pdf", DocumentKind.PDF},
+            {"x.docx", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet", DocumentKind.SPREADSHEET},
+            {"Report.DOCX", "application/vnd.openxmlformats-officedocument.wordprocessingml.document", DocumentKind.WORD},
+            {"a.xlsx", null, DocumentKind.SPREADSHEET}, {"a.XLSM", null, DocumentKind.SPREADSHEET},
+            {"a.xml", null, DocumentKind.XML}, {"a.xsd", "text/xml", DocumentKind.XML},
+            {"a.ppt", null, DocumentKind.POWERPOINT}, {"a.pptx", null, DocumentKind.POWERPOINT_X},
+            {"a.pages", null, DocumentKind.PAGES}, {"a.key", null, DocumentKind.KEYNOTE},
+            {"param.txt", "text/plain", DocumentKind.PLAIN_TEXT}, {"a.doc", null, DocumentKind.LEGACY_WORD},
+            {null, null, DocumentKind.UNKNOWN},
+            {"x.bin", "text/html", DocumentKind.HTML}, {"x.bin", "text/csv", DocumentKind.PLAIN_TEXT}, {"a.pages.zip", null, DocumentKind.PAGES_ARCHIVE},
         };
         for (Object[] c : cases) {
-            ModelFactory.Choice choice = ModelFactory.choose(input((String) c[0], new byte[0], (String) c[1]), false);
-            assertEquals(c[2], choice.kind, c[0] + " / " + c[1]);
-            assertEquals(false, choice.readUnknown, "the caller's rule stands for " + c[0]);
+            ModelFactory.Choice choice = ModelFactory.choose(input((String) c[0], new byte[0], (String) c[1]), false,
+                    ModelFactory.Purpose.LOAD);
+            assertEquals(c[2], choice.kind(), c[0] + " / " + c[1]);
+            assertEquals(false, choice.readUnknown(), "the caller's rule stands for " + c[0]);
         }
     }
 
@@ -60,19 +63,19 @@ class DocumentKindsTest {
         byte[] workbook = DocumentFixtures.zip(Map.of("xl/workbook.xml", "<workbook/>"));
         byte[] old = DocumentFixtures.xls();
         byte[] longName = DocumentFixtures.zip(Map.of("n".repeat(5000), "x"));
-        Object[][] cases = {{workbook, Kind.SPREADSHEET}, {old, Kind.READ_ONLY}, {new byte[0], Kind.READ_ONLY},
-            {longName, Kind.READ_ONLY}};
+        Object[][] cases = {{workbook, DocumentKind.SPREADSHEET}, {old, DocumentKind.LEGACY_EXCEL}, {new byte[0], DocumentKind.LEGACY_EXCEL},
+            {longName, DocumentKind.LEGACY_EXCEL}};
         for (Object[] c : cases) {
             byte[] bytes = (byte[]) c[0];
             for (boolean markable : new boolean[] {true, false}) {
                 InputStream stream = markable ? new ByteArrayInputStream(bytes) : oneWay(bytes);
                 InputStreamInfo info = new InputStreamInfo(stream, "Old.XLS", bytes.length, null);
-                ModelFactory.Choice choice = ModelFactory.choose(info, false);
-                assertEquals(c[1], choice.kind);
-                assertEquals(choice.kind == Kind.READ_ONLY, choice.readUnknown, "an old .xls is read as text");
-                assertEquals("Old.XLS", choice.input.getName());
-                assertEquals(bytes.length, choice.input.getLength());
-                assertArrayEquals(bytes, choice.input.getStream().readAllBytes(), "the sniffed bytes are read again");
+                ModelFactory.Choice choice = ModelFactory.choose(info, false, ModelFactory.Purpose.LOAD);
+                assertEquals(c[1], choice.kind());
+                assertEquals(choice.kind() == DocumentKind.LEGACY_EXCEL, choice.readUnknown(), "an old .xls is read as text");
+                assertEquals("Old.XLS", choice.input().getName());
+                assertEquals(bytes.length, choice.input().getLength());
+                assertArrayEquals(bytes, choice.input().getStream().readAllBytes(), "the sniffed bytes are read again");
             }
         }
     }
@@ -114,7 +117,7 @@ class DocumentKindsTest {
             assertMessage("Error evaluating XPath Expression: /a/[", () -> doc.readValue("/a/["));
             assertMessage("Error evaluating XPath Expression: count(/a", () -> doc.writeValue("count(/a", "1"));
             assertMessage("Could not write to non-existent XML node: /a/z", () -> doc.writeValue("/a/z", "1"));
-            assertMessage("Not Implemented", () -> doc.replaceText("x", "y"));
+            assertMessage("Replacing text is not supported for the file data.xml", () -> doc.replaceText("x", "y"));
             assertEquals("data.xml", doc.getFilename());
         }
     }
@@ -145,9 +148,17 @@ class DocumentKindsTest {
     void textOnlyKindsRefuseEverythingButTextNamingTheFile() throws Exception {
         String note = ". Note that for Microsoft Office documents, this feature is only supported in the newer XML"
                 + " format in Microsoft Office 2007 and later.";
-        for (String name : new String[] {"param.txt", "Old.DOC", "a.pages", "a.key"}) {
-            String suffix = name.equals("Old.DOC") ? note : "";
-            try (QuilletModel doc = ModelFactory.modelForInput(input(name, new byte[] {'x'}, null), new Properties(),
+        Map<String, byte[]> files = new java.util.LinkedHashMap<>();
+        files.put("param.txt", new byte[] {'x'});
+        files.put("Old.XLS", DocumentFixtures.xls());
+        files.put("a.pages", new byte[] {'x'});
+        files.put("a.key", new byte[] {'x'});
+        files.put("a.ppt", DocumentFixtures.ppt("Hi"));
+        files.put("b.pptx", DocumentFixtures.pptx());
+        for (Map.Entry<String, byte[]> file : files.entrySet()) {
+            String name = file.getKey();
+            String suffix = name.equals("Old.XLS") ? note : "";
+            try (QuilletModel doc = ModelFactory.modelForInput(input(name, file.getValue(), null), new Properties(),
                     true)) {
                 assertMessage("You cannot get a list of fields for this document type" + suffix, doc::getFieldList);
                 assertMessage("Reading values is not supported for the file " + name, () -> doc.readValue("a"));
@@ -156,24 +167,6 @@ class DocumentKindsTest {
                         () -> doc.writeToOutput(new ByteArrayOutputStream()));
                 assertMessage("Replacing text is not supported for the file " + name + suffix,
                         () -> doc.replaceText("a", "b"));
-            }
-        }
-    }
-
-    @Test
-    void presentationsHaveNoFields() throws Exception {
-        try (QuilletModel ppt = ModelFactory.modelForInput(input("a.ppt", DocumentFixtures.ppt("Hi"), null),
-                new Properties(), true);
-                QuilletModel pptx = ModelFactory.modelForInput(input("b.pptx", DocumentFixtures.pptx(), null),
-                        new Properties(), true)) {
-            assertEquals(List.of(), ppt.getFieldList());
-            assertEquals(List.of(), pptx.getFieldList());
-            assertMessage("Not Implemented", () -> ppt.readValue("a"));
-            assertNull(pptx.readValue("a"));
-            for (QuilletModel doc : List.of(ppt, pptx)) {
-                assertMessage("Not Implemented", () -> doc.writeValue("a", "b"));
-                assertMessage("Not Implemented", () -> doc.writeToOutput(new ByteArrayOutputStream()));
-                assertMessage("Not Implemented", () -> doc.replaceText("a", "b"));
             }
         }
     }

@@ -6,6 +6,8 @@ import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTimeoutPreemptively;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
+import com.kivro.quillet.extract.Extraction;
+import com.kivro.quillet.extract.TextExtractionTest;
 import java.io.ByteArrayOutputStream;
 import java.io.File;
 import java.nio.charset.StandardCharsets;
@@ -127,7 +129,7 @@ class HostileDocumentsTest {
                     assertTimeoutPreemptively(Duration.ofSeconds(60), () -> {
                         try {
                             TextExtractionTest.text(fixture.getKey(), damaged, null, false);
-                            Extraction.keywords(() -> DocumentKindsTest.input(fixture.getKey(), damaged, null));
+                            Extraction.keywords(() -> DocumentFixtures.input(fixture.getKey(), damaged, null));
                         } catch (Exception e) {
                             assertClear(what, e);
                         }

@@ -1,10 +1,14 @@
 package com.kivro.quillet;
 
 import static org.junit.jupiter.api.Assertions.assertEquals;
+
 import com.kivro.plinth.inputs.InputStreamInfo;
+import com.kivro.quillet.word.DocModel;
 import com.kivro.quillet.word.Packages;
 import com.kivro.quillet.word.WordFixture;
 import com.kivro.quillet.workbook.WorkbookFixtures;
+import com.kivro.quillet.workbook.WorkbookModel;
+import com.kivro.quillet.xml.XmlModel;
 import java.io.ByteArrayInputStream;
 import java.io.ByteArrayOutputStream;
 import java.nio.charset.StandardCharsets;

@@ -1,6 +1,7 @@
 package com.kivro.quillet.extract;
 
 import com.kivro.plinth.FeedbackException;
+import com.kivro.quillet.pkg.BoundedInputStream;
 import com.kivro.quillet.pkg.SafeXml;
 import java.io.File;
 import java.io.FileInputStream;
@@ -59,8 +60,8 @@ public final class IWorkText {
             if (!index.isFile()) {
                 throw new FeedbackException(missing);
             }
-            try (InputStream in = new GZIPInputStream(new Limited(new FileInputStream(index)))) {
-                return parse(new Limited(in), compressedRule);
+            try (InputStream in = new GZIPInputStream(limited(new FileInputStream(index)))) {
+                return parse(limited(in), compressedRule);
             }
         }
         try (ZipInputStream zip = new ZipInputStream(source.open())) {
@@ -68,10 +69,10 @@ public final class IWorkText {
             while ((entry = zip.getNextEntry()) != null) {
                 String name = entry.getName();
                 if (name.endsWith(compressedName)) {
-                    return parse(new Limited(new GZIPInputStream(new Limited(zip))), compressedRule);
+                    return parse(limited(new GZIPInputStream(limited(zip))), compressedRule);
                 }
                 if (name.endsWith(plainName)) {
-                    return parse(new Limited(zip), plainRule);
+                    return parse(limited(zip), plainRule);
                 }
             }
         } catch (java.util.zip.ZipException | IllegalArgumentException | java.io.EOFException e) {
@@ -255,37 +256,8 @@ public final class IWorkText {
     }
 
     /** Stops with a clear message once an index has unpacked to more than the bound. */
-    private static final class Limited extends FilterInputStream {
-        private long count;
-
-        Limited(InputStream in) {
-            super(in);
-        }
-
-        @Override
-        public int read() throws IOException {
-            int b = super.read();
-            if (b >= 0) {
-                count(1);
-            }
-            return b;
-        }
-
-        @Override
-        public int read(byte[] b, int off, int len) throws IOException {
-            int n = super.read(b, off, len);
-            if (n > 0) {
-                count(n);
-            }
-            return n;
-        }
-
-        private void count(int n) throws IOException {
-            count += n;
-            if (count > MAX_INDEX_BYTES) {
-                throw new IndexTooLarge();
-            }
-        }
+    private static InputStream limited(InputStream in) {
+        return BoundedInputStream.failingPast(in, MAX_INDEX_BYTES, IndexTooLarge::new);
     }
 
     /** The parser closes what it reads; the archive stays open for the caller. */

@@ -5,7 +5,7 @@ import com.drew.metadata.Directory;
 import com.drew.metadata.Metadata;
 import com.drew.metadata.Tag;
 import com.kivro.plinth.FeedbackException;
-import java.io.IOException;
+import com.kivro.quillet.kinds.DocumentKind;
 import java.io.InputStream;
 
 /** A JPEG image's metadata: every tag of every directory in its text form, one per line. */
@@ -24,7 +24,7 @@ final class JpegMetadataText {
             }
             return out.toString();
         } catch (Exception | StackOverflowError e) {
-            throw ReadOnlyText.unreadable("JPEG image", source, e);
+            throw ReadOnlyText.unreadable(DocumentKind.JPEG, source, e);
         }
     }
 }

@@ -1,6 +1,7 @@
 package com.kivro.quillet.extract;
 
 import com.kivro.plinth.FeedbackException;
+import com.kivro.quillet.kinds.DocumentKind;
 import java.io.IOException;
 import java.io.InputStream;
 import org.apache.poi.EncryptedDocumentException;
@@ -56,7 +57,7 @@ final class LegacyExcelText {
                 throw new FeedbackException("The Excel 97-2003 workbook " + source.name() + " is protected by a"
                         + " password of a kind it cannot have, or its protection is damaged; its text cannot be read", e);
             }
-            throw ReadOnlyText.unreadable("Excel 97-2003 workbook", source, e);
+            throw ReadOnlyText.unreadable(DocumentKind.LEGACY_EXCEL, source, e);
         }
     }
 }

@@ -1,6 +1,7 @@
 package com.kivro.quillet.extract;
 
 import com.kivro.plinth.FeedbackException;
+import com.kivro.quillet.kinds.DocumentKind;
 import java.io.IOException;
 import java.io.InputStream;
 import org.apache.poi.hwpf.extractor.WordExtractor;
@@ -15,7 +16,7 @@ final class LegacyWordText {
         try (InputStream in = source.open(); WordExtractor extractor = new WordExtractor(in)) {
             text = extractor.getText();
         } catch (IOException | RuntimeException | StackOverflowError e) {
-            throw ReadOnlyText.unreadable("Word 97-2003 document", source, e);
+            throw ReadOnlyText.unreadable(DocumentKind.LEGACY_WORD, source, e);
         }
         return withoutMarks(text.trim());
     }

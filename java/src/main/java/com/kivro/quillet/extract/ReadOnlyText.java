@@ -2,19 +2,24 @@ package com.kivro.quillet.extract;
 
 import com.kivro.plinth.FeedbackException;
 import com.kivro.plinth.logging.LogSafe;
+import com.kivro.quillet.DocumentProblems;
+import com.kivro.quillet.kinds.DocumentKind;
+import com.kivro.quillet.kinds.LeadingContent;
 import java.io.Reader;
 import java.io.StringReader;
-import java.nio.charset.StandardCharsets;
 import java.util.ArrayList;
 import java.util.Arrays;
+import java.util.EnumMap;
 import java.util.List;
 import java.util.Locale;
+import java.util.Map;
 import java.util.Properties;
 import java.util.logging.Logger;
+import org.apache.poi.OldFileFormatException;
 
 /**
- * The text of a file that no document kind reads, chosen by the lower-cased name's ending (and
- * the content type for HTML and text) in the order of the table below; the first match wins.
+ * The text of a file that opens as no document of its own, read as its kind (from the one table
+ * of kinds) says.
  */
 public final class ReadOnlyText {
     private static final Logger log = Logger.getLogger(ReadOnlyText.class.getName());
@@ -24,7 +29,6 @@ public final class ReadOnlyText {
      */
     public static final int FP7_TEXT_MASK = 0x5A;
     static final int PEEK = 256;
-    private static final byte[] RTF_HEADER = "{\\rtf1".getBytes(StandardCharsets.US_ASCII);
 
     private ReadOnlyText() {
     }
@@ -34,75 +38,53 @@ public final class ReadOnlyText {
         Reader extract(Source source, boolean readUnknown) throws Exception;
     }
 
-    private interface Match {
-        boolean test(String name, String type);
-    }
-
-    private static final class Rule {
-        final Match match;
-        final Extractor extractor;
-
-        Rule(Match match, Extractor extractor) {
-            this.match = match;
-            this.extractor = extractor;
-        }
-    }
-
-    private static Rule ending(String[] endings, Extractor extractor) {
-        return new Rule((name, type) -> Arrays.stream(endings).anyMatch(name::endsWith), extractor);
-    }
-
-    private static Rule ending(String ending, Extractor extractor) {
-        return ending(new String[] {ending}, extractor);
+    private interface TextReading {
+        String read(Source source) throws Exception;
     }
 
     private static Extractor text(TextReading reading) {
         return (source, readUnknown) -> new StringReader(reading.read(source));
     }
 
-    private interface TextReading {
-        String read(Source source) throws Exception;
-    }
+    /** How each kind that is only read for its text is read; any other kind is read as unknown. */
+    private static final Map<DocumentKind, Extractor> EXTRACTORS = new EnumMap<>(Map.ofEntries(
+            Map.entry(DocumentKind.LEGACY_WORD, text(LegacyWordText::read)),
+            Map.entry(DocumentKind.RTF, text(RtfText::read)),
+            Map.entry(DocumentKind.HTML, text(HtmlText::read)),
+            Map.entry(DocumentKind.LEGACY_EXCEL, text(LegacyExcelText::read)),
+            Map.entry(DocumentKind.FILEMAKER_7, (source, readUnknown) -> new MaskedBytesReader(source.open(), FP7_TEXT_MASK)),
+            Map.entry(DocumentKind.PAGES_ARCHIVE, text(IWorkText::pages)),
+            Map.entry(DocumentKind.NUMBERS, text(IWorkText::numbers)),
+            Map.entry(DocumentKind.JPEG, text(JpegMetadataText::read)),
+            Map.entry(DocumentKind.IMAGE, (source, readUnknown) -> null),
+            Map.entry(DocumentKind.PLAIN_TEXT, (source, readUnknown) -> TextDecoding.reader(source)),
+            Map.entry(DocumentKind.OUTLOOK, text(OutlookText::read)),
+            // An XML file reaches here when it did not parse as one: its text is still text.
+            Map.entry(DocumentKind.XML, (source, readUnknown) -> TextDecoding.reader(source))));
+    private static final Extractor UNKNOWN = (source, readUnknown) -> readUnknown ? TextDecoding.reader(source) : null;
 
-    private static final List<Rule> RULES = List.of(
-            ending(".doc", text(LegacyWordText::read)),
-            ending(".rtf", text(RtfText::read)),
-            new Rule((name, type) -> name.endsWith(".html") || name.endsWith(".htm") || "text/html".equals(type),
-                    text(HtmlText::read)),
-            ending(".xls", text(LegacyExcelText::read)),
-            ending(".fp7", (source, readUnknown) -> new MaskedBytesReader(source.open(), FP7_TEXT_MASK)),
-            ending(".pages.zip", text(IWorkText::pages)),
-            ending(".numbers.zip", text(IWorkText::numbers)),
-            ending(new String[] {"jpg", "jpeg"}, text(JpegMetadataText::read)),
-            ending(new String[] {"gif", "png", "bmp", "pict"}, (source, readUnknown) -> null),
-            new Rule((name, type) -> name.endsWith(".txt") || name.endsWith(".csv") || name.endsWith(".tab")
-                    || type != null && type.startsWith("text/"), (source, readUnknown) -> TextDecoding.reader(source)),
-            ending(".msg", text(OutlookText::read)),
-            ending(".xml", (source, readUnknown) -> TextDecoding.reader(source)),
-            new Rule((name, type) -> true,
-                    (source, readUnknown) -> readUnknown ? TextDecoding.reader(source) : null));
-
-    /** The text, or null for none. */
-    public static Reader extract(Source source, Properties options, boolean readUnknownAsText) throws Exception {
+    /**
+     * The text, or null for none. The kind is the one chosen for the file, or null to choose by
+     * its name and content type here (a file that starts like RTF is read as RTF whatever its name).
+     */
+    public static Reader extract(Source source, DocumentKind kind, Properties options, boolean readUnknownAsText)
+            throws Exception {
         if (source.isDirectory()) {
             return folderText(source);
         }
         log.info("Extracting text from file named " + source.name() + " / mimetype " + source.contentType()
                 + " with flags '" + LogSafe.options(options) + "'");
-        String name = source.name() == null ? "" : source.name().toLowerCase(Locale.ROOT);
         byte[] head = source.head(PEEK);
         if (head.length == 0) {
             return null;
         }
-        if (startsWith(head, RTF_HEADER) && !name.endsWith(".rtf")) {
-            name += ".rtf";
-        }
-        for (Rule rule : RULES) {
-            if (rule.match.test(name, source.contentType())) {
-                return rule.extractor.extract(source, readUnknownAsText);
+        if (kind == null) {
+            kind = DocumentKind.of(source.name(), source.contentType());
+            if (LeadingContent.of(head) == DocumentKind.RTF) {
+                kind = DocumentKind.RTF;
             }
         }
-        return null;
+        return EXTRACTORS.getOrDefault(kind, UNKNOWN).extract(source, readUnknownAsText);
     }
 
     /** A Pages or Numbers bundle is read as one; any other folder gives its entries' names. */
@@ -119,16 +101,16 @@ public final class ReadOnlyText {
         return new StringReader(String.join("\r", names));
     }
 
-    private static boolean startsWith(byte[] bytes, byte[] prefix) {
-        return bytes.length >= prefix.length && Arrays.equals(bytes, 0, prefix.length, prefix, 0, prefix.length);
-    }
-
-    /** A library's failure on a damaged or foreign file, as a message for the user. */
-    static FeedbackException unreadable(String what, Source source, Throwable failure) {
-        String detail = failure.getMessage();
-        return new FeedbackException("Unable to read the " + what + " " + source.name()
-                + (detail == null || detail.isEmpty() ? " (" + failure.getClass().getSimpleName() + ")" : ": " + detail),
-                failure);
+    /**
+     * A library's failure on a damaged or foreign file, as a message for the user; the library's
+     * account goes on as the cause. A file in a format older than the library reads says so.
+     */
+    static FeedbackException unreadable(DocumentKind kind, Source source, Throwable failure) {
+        if (failure instanceof OldFileFormatException) {
+            return new FeedbackException("The file " + source.name() + " was saved in a format older than Office 97,"
+                    + " which is not read. Save it in a newer format in its application and try again.", failure);
+        }
+        return DocumentProblems.damaged(source.name(), kind, failure);
     }
 
 }

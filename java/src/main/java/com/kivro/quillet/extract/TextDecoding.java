@@ -59,6 +59,28 @@ public final class TextDecoding {
         }
     }
 
+    /**
+     * Whether the source reads as text in its encoding: no control characters beyond tabs, line
+     * and page breaks, and nothing the encoding cannot carry. Bytes that fail this are no text
+     * to give a user, however they are decoded.
+     */
+    public static boolean isText(Source source) throws IOException {
+        try (Reader reader = reader(source)) {
+            char[] buffer = new char[65536];
+            int n;
+            while ((n = reader.read(buffer)) >= 0) {
+                for (int i = 0; i < n; i++) {
+                    char c = buffer[i];
+                    boolean control = c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f';
+                    if (control || c == 0x7F || c == '\uFFFD') {
+                        return false;
+                    }
+                }
+            }
+            return true;
+        }
+    }
+
     static Encoding encodingOf(Source source) throws IOException {
         byte[] head = source.head(4);
         if (LeadingBytes.startsWith(head, 0xEF, 0xBB, 0xBF)) {

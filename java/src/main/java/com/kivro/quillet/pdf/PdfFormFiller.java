@@ -180,7 +180,7 @@ public final class PdfFormFiller {
             stamper.close();
         } catch (IOException | RuntimeException e) {
             LOG.log(Level.SEVERE, "Could not close stamper", e);
-            throw e instanceof IOException ? (IOException) e : new IOException(e.getMessage(), e);
+            throw e instanceof IOException ? (IOException) e : new IOException("Could not finish writing the PDF", e);
         }
     }
 }

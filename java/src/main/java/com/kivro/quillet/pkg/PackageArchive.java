@@ -2,7 +2,6 @@ package com.kivro.quillet.pkg;
 
 import java.io.BufferedOutputStream;
 import java.io.File;
-import java.io.FilterInputStream;
 import java.io.IOException;
 import java.io.InputStream;
 import java.io.OutputStream;
@@ -53,7 +52,7 @@ public final class PackageArchive {
      * number of entries; 0 means the stream held no ZIP entries (not an archive at all).
      */
     public static int unpack(InputStream in, WorkingFolder folder, String archiveName) throws IOException {
-        CountingStream counted = new CountingStream(in);
+        BoundedInputStream counted = BoundedInputStream.counting(in);
         int entries = 0;
         long unpacked = 0;
         byte[] buffer = new byte[65536];
@@ -82,7 +81,7 @@ public final class PackageArchive {
                             throw new ArchiveException("The archive " + archiveName + " unpacks to more than "
                                     + (MAX_UNPACKED_BYTES >> 20) + " MB; it is not unpacked");
                         }
-                        if (unpacked > RATIO_CHECK_FROM && unpacked / Math.max(1, counted.count) > MAX_RATIO) {
+                        if (unpacked > RATIO_CHECK_FROM && unpacked / Math.max(1, counted.count()) > MAX_RATIO) {
                             throw new ArchiveException("The archive " + archiveName + " unpacks to more than "
                                     + MAX_RATIO + " times its size; it is not unpacked");
                         }
@@ -134,40 +133,6 @@ public final class PackageArchive {
                 Files.copy(child.toPath(), zip);
                 zip.closeEntry();
             }
-        }
-    }
-
-    /** Counts the packed bytes read, for the ratio bound. */
-    private static final class CountingStream extends FilterInputStream {
-        long count;
-
-        CountingStream(InputStream in) {
-            super(in);
-        }
-
-        @Override
-        public int read() throws IOException {
-            int b = super.read();
-            if (b >= 0) {
-                count++;
-            }
-            return b;
-        }
-
-        @Override
-        public int read(byte[] b, int off, int len) throws IOException {
-            int n = super.read(b, off, len);
-            if (n > 0) {
-                count += n;
-            }
-            return n;
-        }
-
-        @Override
-        public long skip(long n) throws IOException {
-            long skipped = super.skip(n);
-            count += Math.max(0, skipped);
-            return skipped;
         }
     }
 }

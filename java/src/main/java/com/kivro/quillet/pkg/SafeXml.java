@@ -65,8 +65,21 @@ public final class SafeXml {
             builder.setErrorHandler(null);
             return builder;
         } catch (ParserConfigurationException | SAXException e) {
-            throw new IllegalStateException("The XML parser cannot be configured safely: " + e.getMessage(), e);
+            throw new IllegalStateException("The XML parser cannot be configured safely", e);
         }
+    }
+
+    /**
+     * What is wrong with XML that failed to parse, in the user's terms, to follow "The part ... of
+     * ...": the JDK's limits on entity expansion and nesting (their messages carry a JAXP code)
+     * guard against files built to exhaust memory; anything else is damaged XML.
+     */
+    public static String problem(SAXException e) {
+        String message = String.valueOf(e.getMessage());
+        return message.contains("JAXP000")
+                ? "has more entity expansions or nesting than the XML reader allows (a guard against files"
+                        + " built to exhaust memory)"
+                : "is not well-formed XML";
     }
 
     public static Document parse(InputStream in, boolean namespaceAware) throws SAXException, IOException {
@@ -107,7 +120,7 @@ public final class SafeXml {
             parser.setProperty(XMLConstants.ACCESS_EXTERNAL_SCHEMA, "");
             return parser;
         } catch (ParserConfigurationException | SAXException e) {
-            throw new IllegalStateException("The XML parser cannot be configured safely: " + e.getMessage(), e);
+            throw new IllegalStateException("The XML parser cannot be configured safely", e);
         }
     }
 
@@ -120,7 +133,7 @@ public final class SafeXml {
             factory.setAttribute(XMLConstants.ACCESS_EXTERNAL_STYLESHEET, "");
             return factory.newTransformer();
         } catch (javax.xml.transform.TransformerConfigurationException e) {
-            throw new IllegalStateException("The XML serialiser cannot be configured safely: " + e.getMessage(), e);
+            throw new IllegalStateException("The XML serialiser cannot be configured safely", e);
         }
     }
 

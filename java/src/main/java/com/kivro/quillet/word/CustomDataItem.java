@@ -178,7 +178,7 @@ public final class CustomDataItem {
         try {
             factory.setFeature(XMLConstants.FEATURE_SECURE_PROCESSING, true);
         } catch (XPathFactoryConfigurationException e) {
-            throw new IllegalStateException("XPath cannot be configured safely: " + e.getMessage(), e);
+            throw new IllegalStateException("XPath cannot be configured safely", e);
         }
         return factory;
     }

@@ -188,7 +188,7 @@ public final class WordPackage {
             if (String.valueOf(e.getMessage()).contains("DOCTYPE") || declaresDoctype(file)) {
                 throw doctypeRefused(partName, fileName);
             }
-            throw new IOException(partName + ": " + e.getMessage(), e);
+            throw new IOException(partName + " " + SafeXml.problem(e), e);
         }
         if (document.getDoctype() != null) {
             throw doctypeRefused(partName, fileName);

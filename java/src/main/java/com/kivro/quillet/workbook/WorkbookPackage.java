@@ -65,7 +65,8 @@ public final class WorkbookPackage {
             throws UnreadableDocumentException, FeedbackException, IOException {
         Path workbookFile = folder.path().resolve(WORKBOOK);
         if (!Files.isRegularFile(workbookFile)) {
-            throw new UnreadableDocumentException("Could not locate Excel XML data at " + workbookFile);
+            throw new UnreadableDocumentException("The file " + filename + " is not an Excel workbook: it holds no workbook"
+                    + " part (" + WORKBOOK + "). Check that it is the file you meant, or save it again from Excel.");
         }
         log.info("Reading document XML from " + workbookFile);
         WorkbookPackage pkg = new WorkbookPackage(folder, filename, parsePart(folder, WORKBOOK, filename));
@@ -292,7 +293,7 @@ public final class WorkbookPackage {
         try (OutputStream out = new BufferedOutputStream(Files.newOutputStream(file), 65536)) {
             SafeXml.write(doc, out);
         } catch (TransformerException e) {
-            throw new FeedbackException("Failed writing XML", e);
+            throw new FeedbackException("Could not write the workbook " + filename, e);
         }
     }
 
@@ -310,8 +311,7 @@ public final class WorkbookPackage {
         try {
             return SafeXml.parse(folder.resolveInside(path).toFile(), true);
         } catch (SAXException e) {
-            throw new UnreadableDocumentException("The part " + path + " of " + filename + " is not well-formed XML: "
-                    + e.getMessage(), e);
+            throw new UnreadableDocumentException("The part " + path + " of " + filename + " " + SafeXml.problem(e), e);
         }
     }
 

@@ -1,6 +1,6 @@
 package com.kivro.quillet.workbook;
 
-import com.kivro.quillet.StopWords;
+import com.kivro.quillet.extract.StopWords;
 import java.util.ArrayList;
 import java.util.HashSet;
 import java.util.List;

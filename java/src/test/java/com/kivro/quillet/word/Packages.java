@@ -1,7 +1,6 @@
 package com.kivro.quillet.word;
 
 import com.kivro.plinth.inputs.InputStreamInfo;
-import com.kivro.quillet.DocModel;
 import java.io.ByteArrayInputStream;
 import java.io.ByteArrayOutputStream;
 import java.io.IOException;

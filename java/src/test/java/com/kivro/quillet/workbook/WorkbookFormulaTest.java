@@ -8,7 +8,6 @@ import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertNull;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
-import com.kivro.quillet.WorkbookModel;
 import com.kivro.testing.LogCapture;
 import java.math.BigDecimal;
 import java.util.List;

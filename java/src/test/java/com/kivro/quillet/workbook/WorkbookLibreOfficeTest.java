@@ -4,7 +4,6 @@ import static com.kivro.quillet.workbook.WorkbookTesting.open;
 import static com.kivro.quillet.workbook.WorkbookTesting.save;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 
-import com.kivro.quillet.WorkbookModel;
 import java.math.BigDecimal;
 import java.time.LocalDateTime;
 import java.time.ZoneId;

@@ -10,7 +10,6 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import com.kivro.plinth.FeedbackException;
 import com.kivro.quillet.UnreadableDocumentException;
-import com.kivro.quillet.WorkbookModel;
 import com.kivro.testing.LogCapture;
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
@@ -80,12 +79,14 @@ class WorkbookLoadingTest {
         Map<String, String> noWorkbook = new LinkedHashMap<>();
         noWorkbook.put("word/document.xml", "<document/>");
         Object[][] cases = {
-            {"hello, world".getBytes(StandardCharsets.UTF_8), "The provided file book.xlsx is not an Excel XML document"},
-            {new byte[0], "The provided file book.xlsx is not an Excel XML document"},
-            {WorkbookFixtures.zip(noWorkbook), "Could not locate Excel XML data at "},
+            {"hello, world".getBytes(StandardCharsets.UTF_8), "The file book.xlsx is not an Excel workbook: it is not a ZIP"
+                    + " package"},
+            {new byte[0], "The file book.xlsx is not an Excel workbook: it is not a ZIP package"},
+            {WorkbookFixtures.zip(noWorkbook), "The file book.xlsx is not an Excel workbook: it holds no workbook part"
+                    + " (xl/workbook.xml). Check that it is the file you meant, or save it again from Excel."},
             {brokenPart("xl/worksheets/sheet1.xml"), "The part xl/worksheets/sheet1.xml of book.xlsx is not well-formed"
-                    + " XML: "},
-            {brokenPart("xl/styles.xml"), "The part xl/styles.xml of book.xlsx is not well-formed XML: "},
+                    + " XML"},
+            {brokenPart("xl/styles.xml"), "The part xl/styles.xml of book.xlsx is not well-formed XML"},
         };
         for (Object[] c : cases) {
             UnreadableDocumentException e = assertThrows(UnreadableDocumentException.class, () -> open((byte[]) c[0]));
@@ -168,7 +169,7 @@ class WorkbookLoadingTest {
                     book.writeValue("A1", "x");
                     save(book);
                     book.getText().close();
-                } catch (FeedbackException | UnreadableDocumentException | IOException expected) {
+                } catch (FeedbackException | IOException expected) {
                     assertTrue(expected.getMessage() != null && !expected.getMessage().isEmpty());
                 }
             }

@@ -7,7 +7,6 @@ import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import com.kivro.plinth.FeedbackException;
-import com.kivro.quillet.WorkbookModel;
 import com.kivro.testing.LogCapture;
 import java.math.BigDecimal;
 import java.time.Duration;

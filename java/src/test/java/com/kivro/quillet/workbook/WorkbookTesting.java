@@ -1,7 +1,6 @@
 package com.kivro.quillet.workbook;
 
 import com.kivro.plinth.inputs.InputStreamInfo;
-import com.kivro.quillet.WorkbookModel;
 import com.kivro.testing.LogCapture;
 import java.io.ByteArrayInputStream;
 import java.io.ByteArrayOutputStream;
@@ -47,6 +46,6 @@ final class WorkbookTesting {
 
     /** Records what the workbook classes log, at every level, while open. */
     static LogCapture captureLog() {
-        return new LogCapture("com.kivro.quillet.workbook", "com.kivro.quillet.WorkbookModel");
+        return new LogCapture("com.kivro.quillet.workbook");
     }
 }

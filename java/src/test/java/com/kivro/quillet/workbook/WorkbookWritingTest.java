@@ -10,7 +10,6 @@ import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import com.kivro.plinth.FeedbackException;
-import com.kivro.quillet.WorkbookModel;
 import com.kivro.testing.LogCapture;
 import java.io.BufferedReader;
 import java.math.BigDecimal;
@@ -352,7 +351,7 @@ class WorkbookWritingTest {
             assertTrue(keywords.startsWith("Shared\nApple\npie,\nbest\npie\n3.5\n12.5\n"), keywords);
             assertFalse(keywords.contains("Bold"), keywords);
             assertEquals(keywords.indexOf("\n7\n"), keywords.lastIndexOf("\n7\n"));
-            assertEquals("Not Implemented",
+            assertEquals("Replacing text is not supported for the file " + book.getFilename(),
                     assertThrows(FeedbackException.class, () -> book.replaceText("a", "b")).getMessage());
         }
     }

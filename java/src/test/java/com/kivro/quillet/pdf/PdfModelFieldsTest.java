@@ -1,4 +1,4 @@
-package com.kivro.quillet;
+package com.kivro.quillet.pdf;
 
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertNull;
@@ -87,7 +87,7 @@ class PdfModelFieldsTest {
             for (String beyond : new String[] {"4", "99999999999"}) {
                 FeedbackException missing = assertThrows(FeedbackException.class,
                         () -> model.readValue("@image[" + beyond + "]"));
-                assertEquals("Unable to read image at index " + beyond, missing.getMessage());
+                assertEquals("Unable to read image at index " + beyond + " of the PDF form.pdf", missing.getMessage());
             }
             for (String notPseudo : new String[] {"@Image[1]", "@image[1] ", "@image[-1]", "@image1"}) {
                 FeedbackException unknown = assertThrows(FeedbackException.class, () -> model.readValue(notPseudo));

@@ -1,4 +1,4 @@
-package com.kivro.quillet;
+package com.kivro.quillet.extract;
 
 import java.io.BufferedReader;
 import java.io.IOException;
@@ -28,7 +28,7 @@ public final class StopWords {
 
     private static Set<String> load() {
         Set<String> words = new HashSet<>();
-        try (InputStream in = StopWords.class.getResourceAsStream("stopwords.txt")) {
+        try (InputStream in = StopWords.class.getResourceAsStream("/com/kivro/quillet/stopwords.txt")) {
             if (in == null) {
                 throw new IllegalStateException("The resource stopwords.txt is missing from the plug-in");
             }

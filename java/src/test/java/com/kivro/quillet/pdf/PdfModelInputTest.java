@@ -1,4 +1,4 @@
-package com.kivro.quillet;
+package com.kivro.quillet.pdf;
 
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertThrows;
@@ -44,10 +44,13 @@ class PdfModelInputTest {
         assertTimeoutPreemptively(GUARD, () -> {
             FeedbackException truncated = assertThrows(FeedbackException.class,
                     () -> PdfModelFieldsTest.load(HostilePdfs.truncated(PdfFixtures.form().build())));
-            assertTrue(truncated.getMessage().startsWith("Rebuild failed: trailer not found."), truncated.getMessage());
+            assertEquals("The file form.pdf cannot be read as a PDF document: it is damaged, incomplete or not what its"
+                    + " name says. Open it in its application and save it again.", truncated.getMessage());
+            assertTrue(truncated.getCause().getMessage().startsWith("Rebuild failed: trailer not found."),
+                    "the parser's account is the cause");
             FeedbackException notPdf = assertThrows(FeedbackException.class,
                     () -> PdfModelFieldsTest.load("hello\u0000world".getBytes("UTF-8")));
-            assertEquals("PDF header signature not found.", notPdf.getMessage());
+            assertEquals("PDF header signature not found.", notPdf.getCause().getMessage());
             try (PdfModel repaired = PdfModelFieldsTest.load(HostilePdfs.brokenCrossReference())) {
                 assertEquals(List.of(), repaired.getFieldList());
                 assertEquals("", PdfModelFieldsTest.read(repaired.getText()));
@@ -64,8 +67,10 @@ class PdfModelInputTest {
             for (byte[] looping : new byte[][] {HostilePdfs.crossReferenceLoop(), HostilePdfs.objectStreamLoop(true)}) {
                 FeedbackException refused = assertThrows(FeedbackException.class,
                         () -> PdfModelFieldsTest.load(looping));
+                assertEquals("The file form.pdf cannot be read as a PDF document: it is damaged, incomplete or not"
+                        + " what its name says. Open it in its application and save it again.", refused.getMessage());
                 assertEquals("The cross-reference sections of this PDF refer back to themselves",
-                        refused.getMessage());
+                        refused.getCause().getMessage());
             }
         });
     }

@@ -1,6 +1,6 @@
-package com.kivro.quillet;
+package com.kivro.quillet.pdf;
 
-import static com.kivro.quillet.PdfModelFieldsTest.load;
+import static com.kivro.quillet.pdf.PdfModelFieldsTest.load;
 import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertThrows;

@@ -1,4 +1,4 @@
-package com.kivro.quillet;
+package com.kivro.quillet.pdf;
 
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertThrows;

@@ -1,14 +1,14 @@
-package com.kivro.quillet;
+package com.kivro.quillet.xml;
 
 import org.w3c.dom.Node;
 import org.w3c.dom.NodeList;
 
 /** The text content of a parsed document's top-level nodes, joined by line feeds. */
-final class XmlNodeText {
+public final class XmlNodeText {
     private XmlNodeText() {
     }
 
-    static String topLevel(Node document) {
+    public static String topLevel(Node document) {
         StringBuilder out = new StringBuilder();
         NodeList children = document.getChildNodes();
         for (int i = 0; i < children.getLength(); i++) {

@@ -1,4 +1,4 @@
-package com.kivro.quillet;
+package com.kivro.quillet.textonly;
 
 import com.kivro.quillet.extract.IWorkText;
 import java.io.Reader;

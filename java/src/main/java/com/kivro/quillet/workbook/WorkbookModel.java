@@ -1,7 +1,12 @@
-package com.kivro.quillet;
+package com.kivro.quillet.workbook;
 
 import com.kivro.plinth.FeedbackException;
 import com.kivro.plinth.inputs.InputStreamInfo;
+import com.kivro.quillet.DocumentInput;
+import com.kivro.quillet.NotSupportedForKind;
+import com.kivro.quillet.QuilletModel;
+import com.kivro.quillet.UnreadableDocumentException;
+import com.kivro.quillet.kinds.DocumentKind;
 import com.kivro.quillet.pkg.PackageArchive;
 import com.kivro.quillet.pkg.WorkingFolder;
 import com.kivro.quillet.workbook.WorkbookCells;
@@ -9,7 +14,6 @@ import com.kivro.quillet.workbook.WorkbookPackage;
 import com.kivro.quillet.workbook.WorkbookSheet;
 import com.kivro.quillet.workbook.WorkbookText;
 import java.io.IOException;
-import java.io.InputStream;
 import java.io.OutputStream;
 import java.io.Reader;
 import java.io.StringReader;
@@ -61,32 +65,17 @@ public class WorkbookModel implements QuilletModel {
 
     @Override
     public void setInput(InputStreamInfo input) throws Exception {
-        if (input.getName() != null && !input.getName().isEmpty()) {
-            filename = input.getName();
-        }
+        filename = DocumentInput.name(input, DEFAULT_NAME);
         try {
-            tempFolder = WorkingFolder.create();
-        } catch (IOException e) {
-            throw new FeedbackException("Could not create temp directory at " + System.getProperty("java.io.tmpdir")
-                    + "; check permissions.", e);
+            tempFolder = DocumentInput.unpack(input, filename, DocumentKind.SPREADSHEET,
+                    UnreadableDocumentException::new);
+        } catch (PackageArchive.ArchiveException e) {
+            throw new UnreadableDocumentException(e.getMessage(), e);
         }
-        try (InputStream in = input.getStream()) {
-            int entries;
-            try {
-                entries = in == null ? 0 : PackageArchive.unpack(in, tempFolder, filename);
-            } catch (PackageArchive.ArchiveException e) {
-                throw new UnreadableDocumentException(e.getMessage(), e);
-            }
-            if (entries == 0) {
-                throw new UnreadableDocumentException("The provided file " + filename + " is not an Excel XML document");
-            }
+        DocumentInput.closingOnFailure(this, () -> {
             workbook = WorkbookPackage.load(tempFolder, filename);
             cells = new WorkbookCells(workbook);
-        } catch (Exception | Error e) {
-            // The factory drops a document that failed to load without closing it.
-            close();
-            throw e;
-        }
+        });
     }
 
     @Override
@@ -131,7 +120,7 @@ public class WorkbookModel implements QuilletModel {
 
     @Override
     public void replaceText(String searchText, String replaceText) throws Exception {
-        throw new FeedbackException("Not Implemented");
+        throw NotSupportedForKind.operation("Replacing text", filename, false);
     }
 
     @Override

@@ -1,7 +1,11 @@
-package com.kivro.quillet;
+package com.kivro.quillet.word;
 
 import com.kivro.plinth.FeedbackException;
 import com.kivro.plinth.inputs.InputStreamInfo;
+import com.kivro.quillet.DocumentInput;
+import com.kivro.quillet.QuilletModel;
+import com.kivro.quillet.extract.IndexReader;
+import com.kivro.quillet.kinds.DocumentKind;
 import com.kivro.quillet.pkg.PackageArchive;
 import com.kivro.quillet.pkg.WorkingFolder;
 import com.kivro.quillet.word.Bindings;
@@ -16,7 +20,6 @@ import com.kivro.quillet.word.TextSubstitution;
 import com.kivro.quillet.word.ValueText;
 import com.kivro.quillet.word.WordPackage;
 import java.io.IOException;
-import java.io.InputStream;
 import java.io.OutputStream;
 import java.io.Reader;
 import java.io.StringReader;
@@ -48,28 +51,13 @@ public class DocModel implements QuilletModel {
 
     @Override
     public void setInput(InputStreamInfo input) throws Exception {
-        if (input.getName() != null && !input.getName().isEmpty()) {
-            fileName = input.getName();
-        }
-        folder = WorkingFolder.create();
-        try {
-            int entries;
-            try (InputStream in = input.getStream()) {
-                entries = PackageArchive.unpack(in, folder, fileName);
-            }
-            if (entries == 0) {
-                throw new FeedbackException("The file " + fileName + " is not a Word document: it is not a ZIP package");
-            }
+        fileName = DocumentInput.name(input, DEFAULT_NAME);
+        // Anything that is no package is refused outright: it is not read as text instead.
+        folder = DocumentInput.unpack(input, fileName, DocumentKind.WORD, FeedbackException::new);
+        DocumentInput.closingOnFailure(this, () -> {
             pkg = WordPackage.read(folder, fileName);
             bindings = new Bindings(pkg.customData());
-        } catch (Exception | Error e) {
-            try {
-                close();
-            } catch (IOException closing) {
-                e.addSuppressed(closing);
-            }
-            throw e;
-        }
+        });
     }
 
     /**
@@ -133,7 +121,7 @@ public class DocModel implements QuilletModel {
                     item.writeBack();
                 }
             } catch (IOException | TransformerException e) {
-                throw new FeedbackException("Failed writing XML", e);
+                throw new FeedbackException("Could not write the Word document " + fileName, e);
             }
         }
         PackageArchive.pack(folder, out);

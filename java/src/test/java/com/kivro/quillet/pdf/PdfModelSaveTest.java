@@ -1,6 +1,6 @@
-package com.kivro.quillet;
+package com.kivro.quillet.pdf;
 
-import static com.kivro.quillet.PdfModelFieldsTest.load;
+import static com.kivro.quillet.pdf.PdfModelFieldsTest.load;
 import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertThrows;
@@ -175,7 +175,8 @@ class PdfModelSaveTest {
         for (Object[] method : methods) {
             byte[] encrypted = PdfFixtures.form().encrypted((Integer) method[0]).build();
             FeedbackException locked = assertThrows(FeedbackException.class, () -> load(encrypted));
-            assertEquals("Bad user password", locked.getMessage());
+            assertEquals("The PDF form.pdf is protected by a password, and none was given. Load it with its password as"
+                    + " the option password=...", locked.getMessage());
             assertThrows(FeedbackException.class, () -> load(encrypted, password("wrong")));
             try (PdfModel user = load(encrypted, password(PdfFixtures.USER_PASSWORD))) {
                 assertEquals("Hello", user.readValue("name"));
@@ -234,7 +235,7 @@ class PdfModelSaveTest {
     void substitutingIsRefused() throws Exception {
         try (PdfModel model = load(PdfFixtures.form().build())) {
             FeedbackException refused = assertThrows(FeedbackException.class, () -> model.replaceText("a", "b"));
-            assertEquals("This feature has not been implemented yet.", refused.getMessage());
+            assertEquals("Replacing text is not supported for the file form.pdf", refused.getMessage());
         }
     }
 }

@@ -1,4 +1,4 @@
-package com.kivro.quillet;
+package com.kivro.quillet.extract;
 
 import java.io.IOException;
 import java.io.Reader;

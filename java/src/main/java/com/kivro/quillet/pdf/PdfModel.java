@@ -1,7 +1,14 @@
-package com.kivro.quillet;
+package com.kivro.quillet.pdf;
 
 import com.kivro.plinth.FeedbackException;
 import com.kivro.plinth.inputs.InputStreamInfo;
+import com.kivro.quillet.DocumentInput;
+import com.kivro.quillet.DocumentProblems;
+import com.kivro.quillet.FlattenOnSave;
+import com.kivro.quillet.NotSupportedForKind;
+import com.kivro.quillet.QuilletModel;
+import com.kivro.quillet.extract.IndexReader;
+import com.kivro.quillet.kinds.DocumentKind;
 import com.kivro.quillet.pdf.PdfCrossReferenceChain;
 import com.kivro.quillet.pdf.PdfFieldOrder;
 import com.kivro.quillet.pdf.PdfFormFiller;
@@ -10,6 +17,7 @@ import com.kivro.quillet.pdf.PdfInformation;
 import com.kivro.quillet.pdf.PdfMaxLength;
 import com.kivro.quillet.pdf.PdfPageText;
 import com.kivro.quillet.pdf.fonts.FallbackFonts;
+import com.lowagie.text.exceptions.BadPasswordException;
 import com.lowagie.text.pdf.AcroFields;
 import com.lowagie.text.pdf.PdfReader;
 import java.awt.image.BufferedImage;
@@ -72,40 +80,37 @@ public class PdfModel implements QuilletModel, FlattenOnSave {
     @Override
     public void setInput(InputStreamInfo input) throws Exception {
         stream = input;
-        if (input.getName() != null && !input.getName().isEmpty()) {
-            name = input.getName();
-        }
-        InputStream in = input.getStream();
-        if (in == null) {
-            throw new FeedbackException("There is nothing to read in " + name);
-        }
-        try (in) {
+        name = DocumentInput.name(input, name);
+        try (InputStream in = DocumentInput.stream(input, name)) {
             content = in.readAllBytes();
         }
         String given = properties.getProperty("password");
         password = given == null || given.isEmpty() ? null : given.getBytes(StandardCharsets.UTF_8);
-        PdfCrossReferenceChain.check(content);
+        try {
+            PdfCrossReferenceChain.check(content);
+        } catch (FeedbackException loop) {
+            throw DocumentProblems.damaged(name, DocumentKind.PDF, loop);
+        }
         reader = parse();
     }
 
-    /** A new parse of the loaded bytes; the parser's own message when it fails. */
+    /** A new parse of the loaded bytes; the parser's account follows our message as its cause. */
     private PdfReader parse() throws FeedbackException {
         try {
             PdfReader parsed = new PdfReader(content, password);
             // The library lets a user password stamp too; only the owner password may.
             parsed.setModificationAllowedWithoutOwnerPassword(false);
             return parsed;
-        } catch (IOException | RuntimeException | StackOverflowError e) {
-            throw new FeedbackException(parserMessage(e), e);
+        } catch (BadPasswordException e) {
+            throw new FeedbackException("The PDF " + name + " is protected by a password, and "
+                    + (password == null ? "none was given" : "the one given does not open it")
+                    + ". Load it with its password as the option password=...", e);
+        } catch (StackOverflowError e) {
+            throw new FeedbackException("The PDF " + name + " is damaged: its objects refer to each other without"
+                    + " end. Open it in its application and save it again.", e);
+        } catch (IOException | RuntimeException e) {
+            throw DocumentProblems.damaged(name, DocumentKind.PDF, e);
         }
-    }
-
-    private static String parserMessage(Throwable e) {
-        if (e instanceof StackOverflowError) {
-            return "The PDF's objects refer to each other without end";
-        }
-        String message = e.getMessage();
-        return message == null || message.isEmpty() ? e.toString() : message;
     }
 
     private AcroFields fields() {
@@ -179,7 +184,7 @@ public class PdfModel implements QuilletModel, FlattenOnSave {
             try {
                 imageCount = new PdfImages(reader).count();
             } catch (RuntimeException e) {
-                throw new FeedbackException("Could not determine imageCount", e);
+                throw new FeedbackException("Could not count the images of the PDF " + name, e);
             }
         }
         return imageCount;
@@ -194,7 +199,7 @@ public class PdfModel implements QuilletModel, FlattenOnSave {
         try {
             return new PdfImages(reader).read(Integer.parseInt(index));
         } catch (IOException | RuntimeException e) {
-            throw new FeedbackException("Unable to read image at index " + index, e);
+            throw new FeedbackException("Unable to read image at index " + index + " of the PDF " + name, e);
         }
     }
 
@@ -253,7 +258,7 @@ public class PdfModel implements QuilletModel, FlattenOnSave {
 
     @Override
     public void replaceText(String searchText, String replaceText) throws Exception {
-        throw new FeedbackException("This feature has not been implemented yet.");
+        throw NotSupportedForKind.operation("Replacing text", name, false);
     }
 
     @Override

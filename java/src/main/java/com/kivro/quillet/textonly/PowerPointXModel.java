@@ -1,19 +1,18 @@
-package com.kivro.quillet;
+package com.kivro.quillet.textonly;
 
-import com.kivro.plinth.FeedbackException;
 import com.kivro.plinth.inputs.InputStreamInfo;
-import com.kivro.quillet.pkg.PackageArchive;
+import com.kivro.quillet.DocumentInput;
+import com.kivro.quillet.UnreadableDocumentException;
+import com.kivro.quillet.kinds.DocumentKind;
 import com.kivro.quillet.pkg.SafeXml;
 import com.kivro.quillet.pkg.WorkingFolder;
+import com.kivro.quillet.xml.XmlNodeText;
 import java.io.File;
 import java.io.IOException;
-import java.io.InputStream;
-import java.io.OutputStream;
 import java.io.Reader;
 import java.io.StringReader;
 import java.util.ArrayList;
 import java.util.Arrays;
-import java.util.Collections;
 import java.util.Comparator;
 import java.util.List;
 import java.util.regex.Matcher;
@@ -21,60 +20,23 @@ import java.util.regex.Pattern;
 
 /**
  * A PowerPoint presentation (.pptx), unpacked into a working folder of its own: text from its
- * slides, no fields; every read is empty.
+ * slides, and the refusals of every text-only kind.
  */
-public class PowerPointXModel implements QuilletModel {
+public class PowerPointXModel extends TextOnlyModel {
     static final String DEFAULT_NAME = "presentation.pptx";
     private static final Pattern NUMBER = Pattern.compile("\\d+");
 
     private WorkingFolder folder;
-    private String name = DEFAULT_NAME;
 
     @Override
     public void setInput(InputStreamInfo input) throws Exception {
-        if (input.getName() != null && !input.getName().isEmpty()) {
-            name = input.getName();
-        }
-        InputStream stream = input.getStream();
-        if (stream == null) {
-            throw new UnreadableDocumentException("The presentation " + name + " has no content to read");
-        }
-        folder = WorkingFolder.create();
-        try (stream) {
-            if (PackageArchive.unpack(stream, folder, name) == 0) {
-                throw new UnreadableDocumentException("The file " + name + " is not a PowerPoint presentation");
-            }
-        }
-    }
-
-    @Override
-    public List<String> getFieldList() {
-        return Collections.emptyList();
-    }
-
-    @Override
-    public Object readValue(String fieldName) {
-        return null;
-    }
-
-    @Override
-    public void writeValue(String fieldName, Object value) throws FeedbackException {
-        throw new FeedbackException(PowerPointModel.NOT_IMPLEMENTED);
-    }
-
-    @Override
-    public void writeToOutput(OutputStream out) throws FeedbackException {
-        throw new FeedbackException(PowerPointModel.NOT_IMPLEMENTED);
-    }
-
-    @Override
-    public void replaceText(String searchText, String replaceText) throws FeedbackException {
-        throw new FeedbackException(PowerPointModel.NOT_IMPLEMENTED);
+        super.setInput(input);
+        folder = DocumentInput.unpack(input, getFilename(), DocumentKind.POWERPOINT_X, UnreadableDocumentException::new);
     }
 
     @Override
     public String getFilename() {
-        return name;
+        return input() == null ? DEFAULT_NAME : DocumentInput.name(input(), DEFAULT_NAME);
     }
 
     /** Each slide's top-level text, then two line feeds, slides in their number order. */
@@ -110,20 +72,15 @@ public class PowerPointXModel implements QuilletModel {
     }
 
     @Override
-    public Reader getIndex() throws Exception {
-        return new IndexReader(getText());
-    }
-
-    @Override
     public void close() throws IOException {
-        if (folder != null) {
-            folder.close();
-            folder = null;
+        try {
+            if (folder != null) {
+                folder.close();
+                folder = null;
+            }
+        } finally {
+            super.close();
         }
     }
 
-    @Override
-    public String toString() {
-        return "PowerPointXModel{" + name + "}";
-    }
 }

@@ -1,7 +1,12 @@
-package com.kivro.quillet;
+package com.kivro.quillet.xml;
 
 import com.kivro.plinth.FeedbackException;
 import com.kivro.plinth.inputs.InputStreamInfo;
+import com.kivro.quillet.DocumentInput;
+import com.kivro.quillet.NotSupportedForKind;
+import com.kivro.quillet.QuilletModel;
+import com.kivro.quillet.UnreadableDocumentException;
+import com.kivro.quillet.extract.IndexReader;
 import com.kivro.quillet.pkg.SafeXml;
 import java.io.ByteArrayOutputStream;
 import java.io.InputStream;
@@ -22,6 +27,7 @@ import org.w3c.dom.Document;
 import org.w3c.dom.Element;
 import org.w3c.dom.Node;
 import org.w3c.dom.NodeList;
+import org.xml.sax.SAXException;
 
 /**
  * An XML document whose fields are XPath expressions. The whole input is parsed into a tree
@@ -36,15 +42,11 @@ public class XmlModel implements QuilletModel {
 
     @Override
     public void setInput(InputStreamInfo input) throws Exception {
-        if (input.getName() != null && !input.getName().isEmpty()) {
-            name = input.getName();
-        }
-        InputStream stream = input.getStream();
-        if (stream == null) {
-            throw new UnreadableDocumentException("The XML document " + name + " has no content to read");
-        }
-        try (stream) {
+        name = DocumentInput.name(input, DEFAULT_NAME);
+        try (InputStream stream = DocumentInput.stream(input, name)) {
             document = SafeXml.parse(stream, false);
+        } catch (SAXException e) {
+            throw new UnreadableDocumentException("The file " + name + " " + SafeXml.problem(e), e);
         }
     }
 
@@ -127,7 +129,7 @@ public class XmlModel implements QuilletModel {
 
     @Override
     public void replaceText(String searchText, String replaceText) throws FeedbackException {
-        throw new FeedbackException("Not Implemented");
+        throw NotSupportedForKind.operation("Replacing text", name, false);
     }
 
     @Override

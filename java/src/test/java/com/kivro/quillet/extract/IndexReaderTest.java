@@ -1,4 +1,4 @@
-package com.kivro.quillet;
+package com.kivro.quillet.extract;
 
 import static org.junit.jupiter.api.Assertions.assertEquals;
 

@@ -1,10 +1,12 @@
-package com.kivro.quillet;
+package com.kivro.quillet.extract;
 
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
+
 import com.kivro.plinth.FeedbackException;
 import com.kivro.plinth.inputs.InputStreamInfo;
+import com.kivro.quillet.DocumentFixtures;
 import com.kivro.quillet.extract.ReadOnlyText;
 import com.kivro.testing.LogCapture;
 import java.io.File;
@@ -18,19 +20,19 @@ import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.io.TempDir;
 
 /** The text of every format the read-only kind and the text-only kinds read. */
-class TextExtractionTest {
+public class TextExtractionTest {
     @TempDir
     Path folder;
 
-    static String text(String name, byte[] bytes, String type, boolean onlyKnownTypes) throws Exception {
-        return Extraction.text(() -> DocumentKindsTest.input(name, bytes, type), onlyKnownTypes, () -> name);
+    public static String text(String name, byte[] bytes, String type, boolean onlyKnownTypes) throws Exception {
+        return Extraction.text(() -> DocumentFixtures.input(name, bytes, type), onlyKnownTypes, () -> name);
     }
 
     private static byte[] utf8(String text) {
         return text.getBytes(StandardCharsets.UTF_8);
     }
 
-    static final String RTF = "{\\rtf1\\ansi{\\fonttbl\\f0\\fswiss Helvetica;}\\f0 Hello \\b world\\b0\\par"
+    public static final String RTF = "{\\rtf1\\ansi{\\fonttbl\\f0\\fswiss Helvetica;}\\f0 Hello \\b world\\b0\\par"
             + "\\trowd\\cellx1000\\cellx2000 North\\cell Pier\\cell\\row}";
 
     @Test
@@ -136,6 +138,15 @@ class TextExtractionTest {
             }
             assertEquals(2, warnings(log).size(), "user messages do not fall back");
         }
+    }
+
+    @Test
+    void textIsBoundedWithAMessageNamingTheFile() throws Exception {
+        assertEquals("0123456789", Extraction.readAll(new java.io.StringReader("0123456789"), "a.txt", 10));
+        FeedbackException e = assertThrows(FeedbackException.class,
+                () -> Extraction.readAll(new java.io.StringReader("0123456789x"), "a.txt", 10));
+        assertEquals("The text of the file a.txt is longer than 10 characters, more than one call gives. Split it"
+                + " into smaller files.", e.getMessage());
     }
 
     private static List<String> warnings(LogCapture log) {

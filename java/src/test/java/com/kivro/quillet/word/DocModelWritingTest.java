@@ -1,4 +1,4 @@
-package com.kivro.quillet;
+package com.kivro.quillet.word;
 
 import static com.kivro.quillet.word.Packages.entries;
 import static com.kivro.quillet.word.Packages.open;

@@ -1,7 +1,10 @@
-package com.kivro.quillet;
+package com.kivro.quillet.textonly;
 
 import com.kivro.plinth.FeedbackException;
 import com.kivro.plinth.inputs.InputStreamInfo;
+import com.kivro.quillet.NotSupportedForKind;
+import com.kivro.quillet.QuilletModel;
+import com.kivro.quillet.extract.IndexReader;
 import com.kivro.quillet.extract.Source;
 import java.io.IOException;
 import java.io.InputStream;
@@ -10,14 +13,10 @@ import java.io.Reader;
 import java.util.List;
 
 /**
- * The base of the kinds that only give text (the read-only kind, Pages, Keynote): every field
+ * The base of the kinds that only give text (the read-only kind, PowerPoint, Pages, Keynote): every field
  * operation, saving and substituting are refused with a message naming the file.
  */
-abstract class TextOnlyModel implements QuilletModel {
-    static final String NO_FIELD_LIST = "You cannot get a list of fields for this document type";
-    static final String OFFICE_NOTE = ". Note that for Microsoft Office documents, this feature is only supported in"
-            + " the newer XML format in Microsoft Office 2007 and later.";
-
+public abstract class TextOnlyModel implements QuilletModel {
     private InputStreamInfo input;
     private Source source;
 
@@ -31,33 +30,29 @@ abstract class TextOnlyModel implements QuilletModel {
         return false;
     }
 
-    private String note() {
-        return officeNote() ? OFFICE_NOTE : "";
-    }
-
     @Override
     public List<String> getFieldList() throws FeedbackException {
-        throw new FeedbackException(NO_FIELD_LIST + note());
+        throw NotSupportedForKind.fieldList(officeNote());
     }
 
     @Override
     public Object readValue(String fieldName) throws FeedbackException {
-        throw new FeedbackException("Reading values is not supported for the file " + getFilename());
+        throw NotSupportedForKind.operation("Reading values", getFilename(), false);
     }
 
     @Override
     public void writeValue(String fieldName, Object value) throws FeedbackException {
-        throw new FeedbackException("Writing values is not supported for the file " + getFilename());
+        throw NotSupportedForKind.operation("Writing values", getFilename(), false);
     }
 
     @Override
     public void writeToOutput(OutputStream out) throws FeedbackException {
-        throw new FeedbackException("Writing to output file is not supported for the file " + getFilename() + note());
+        throw NotSupportedForKind.operation("Writing to output file", getFilename(), officeNote());
     }
 
     @Override
     public void replaceText(String searchText, String replaceText) throws FeedbackException {
-        throw new FeedbackException("Replacing text is not supported for the file " + getFilename() + note());
+        throw NotSupportedForKind.operation("Replacing text", getFilename(), officeNote());
     }
 
     @Override
