@@ -210,7 +210,7 @@ TEST(ConsoleRunTest, SessionsRunAFileAtOnceAndPrintSessionBySession) {
   }
   EXPECT_EQ(run.out, out) << "every session met the others and printed in order";
   // The sessions ask for their last errors in whichever order they come.
-  EXPECT_EQ(std::regex_replace(run.err, std::regex(R"(\(\d\))"), "(n)"), err);
+  EXPECT_EQ(std::regex_replace(run.err, std::regex(R"(error \(\d\))"), "error (n)"), err);
   EXPECT_EQ(run.status, 1);
 
   const ConsoleRun interactiveless = runFake({"--sessions", "2"}, "FakeWhere\n");

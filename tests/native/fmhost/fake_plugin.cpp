@@ -22,6 +22,10 @@ std::mutex fakeMutex; // guards lastBlock and messageLog
 FMCallBlock lastBlock{};
 std::u16string messageLog;
 
+// Character 10 of the options asks for the session and file shutdown
+// messages; set when the plug-in is loaded.
+const bool askForSessionMessages = std::getenv("FMHOST_FAKE_SESSION_MESSAGES") != nullptr;
+
 FMCallBlock latestBlock() {
   std::lock_guard lock(fakeMutex);
   return lastBlock;
@@ -183,10 +187,7 @@ void answerString(FMCallBlock *block) {
   switch (block->param1) {
   case kFMXT_NameStr: answer = u"Fake Plug-in"; break;
   case kFMXT_AppConfigStr: answer = u"Answers for the driver tests (1.0)"; break;
-  // Character 10 asks for the session and file shutdown messages.
-  case kFMXT_OptionsStr:
-    answer = std::getenv("FMHOST_FAKE_SESSION_MESSAGES") != nullptr ? u"FAKE1nnYnYn" : u"FAKE1nnYnnn";
-    break;
+  case kFMXT_OptionsStr: answer = askForSessionMessages ? u"FAKE1nnYnYn" : u"FAKE1nnYnnn"; break;
   default: return;
   }
   auto *buffer = reinterpret_cast<FMUniChar *>(block->result);
