@@ -224,19 +224,23 @@ namespace {
 // holds its lock (inside dl_iterate_phdr), so a stray id is never read as an
 // entry and a library loaded meanwhile cannot change the list under us.
 std::optional<std::string> loadedModuleName(void *handle) {
+  // Our own entry is found first, outside the walk: dladdr takes the
+  // loader's other lock, which must not be taken inside it.
+  Dl_info info{};
+  struct link_map *own = nullptr;
+  if (::dladdr1(reinterpret_cast<void *>(&loadedModuleName), &info, reinterpret_cast<void **>(&own),
+                RTLD_DL_LINKMAP) == 0 || own == nullptr) {
+    return std::nullopt;
+  }
   struct Search {
     void *handle;
+    struct link_map *own;
     std::optional<std::string> name;
-  } search{handle, std::nullopt};
+  } search{handle, own, std::nullopt};
   ::dl_iterate_phdr(
       [](struct dl_phdr_info *, size_t, void *data) -> int {
         auto &search = *static_cast<Search *>(data);
-        Dl_info info{};
-        struct link_map *map = nullptr;
-        if (::dladdr1(reinterpret_cast<void *>(&loadedModuleName), &info, reinterpret_cast<void **>(&map),
-                      RTLD_DL_LINKMAP) == 0 || map == nullptr) {
-          return 1;
-        }
+        struct link_map *map = search.own;
         while (map->l_prev != nullptr) map = map->l_prev;
         for (; map != nullptr; map = map->l_next) {
           if (map == search.handle) {
