@@ -43,10 +43,19 @@ bool describe(PluginSession &session, const SessionsRun &run, const SessionScrip
   return true;
 }
 
-void printLine(std::FILE *stream, const std::string &prefix, const std::string &text) {
-  std::fputs(prefix.c_str(), stream);
-  std::fwrite(text.data(), 1, text.size(), stream); // a result may hold NUL characters
-  std::fputc('\n', stream);
+// Every line of `text` headed by `prefix`, so that a result of several lines
+// still says whose it is.
+void printLines(std::FILE *stream, const std::string &prefix, const std::string &text) {
+  size_t start = 0;
+  for (;;) {
+    const size_t end = text.find('\n', start);
+    const size_t length = (end == std::string::npos ? text.size() : end) - start;
+    std::fputs(prefix.c_str(), stream);
+    std::fwrite(text.data() + start, 1, length, stream); // a result may hold NUL characters
+    std::fputc('\n', stream);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
 }
 
 } // namespace
@@ -66,7 +75,7 @@ bool runInSessions(PluginSession &session, const std::vector<std::string> &calcu
   bool anyFailed = false;
   for (size_t slot = 0; slot < scripts.size(); ++slot) {
     const std::string prefix = "session " + std::to_string(slot + 1) + ": ";
-    for (const SessionLine &line : lines[slot]) printLine(line.toErr ? err : out, prefix, line.text);
+    for (const SessionLine &line : lines[slot]) printLines(line.toErr ? err : out, prefix, line.text);
     anyFailed = anyFailed || failed[slot] != 0;
   }
   std::fflush(out);

@@ -213,9 +213,10 @@ TEST(ConsoleRunTest, SessionsRunAFileAtOnceAndPrintSessionBySession) {
   EXPECT_EQ(std::regex_replace(run.err, std::regex(R"(error \(\d\))"), "error (n)"), err);
   EXPECT_EQ(run.status, 1);
 
-  const ConsoleRun interactiveless = runFake({"--sessions", "2"}, "FakeWhere\n");
-  EXPECT_EQ(interactiveless.out, "session 1: session 1 file 1\nsession 2: session 2 file 1\n")
-      << "calculations from standard input";
+  const ConsoleRun fromInput = runFake({"--sessions", "2"}, "FakeWhere\nFakeEcho(\"a¶b\")\n");
+  EXPECT_EQ(fromInput.out, "session 1: session 1 file 1\nsession 1: a\nsession 1: b\n"
+                           "session 2: session 2 file 1\nsession 2: a\nsession 2: b\n")
+      << "calculations from standard input; every line of a result says whose it is";
 }
 
 // At a terminal: a prompt, Tab completes a registered name, the up arrow
