@@ -5,6 +5,7 @@
 // it from several threads at once, so what it keeps is behind a lock.
 #include <dlfcn.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -137,7 +138,7 @@ FMError FM_CALLBACK meet(int16_t, const FMExprEnv *, const FMDataVect *args, FMD
 // FakeLastError: the fake's account of its last failure, numbered so a test
 // sees each call it makes.
 FMError FM_CALLBACK lastError(int16_t, const FMExprEnv *, const FMDataVect *, FMData *result) {
-  static long calls = 0;
+  static std::atomic<long> calls = 0;
   setResultText(result, u"the fake's last error (" + number(++calls) + u")");
   return 0;
 }
