@@ -4,6 +4,10 @@
 
 namespace fmhost {
 
+namespace {
+constexpr long kMaxSessions = 64;
+} // namespace
+
 const char *const kConsoleUsage =
     "usage: quillet-console --plugin FILE [options] [EXPR...] [-f FILE]... [--whole FILE]...\n"
     "       quillet-console --plugin FILE --info [NAME]\n"
@@ -24,6 +28,10 @@ const char *const kConsoleUsage =
     "  --get Name=Value  the answer of Get(Name)\n"
     "  --app-type N    the application type the plug-in is told at start\n"
     "  --verbose       the plug-in's own output on standard error\n"
+    "  --sessions N    run the calculations in N server sessions at once (1 to\n"
+    "                  64), each on a thread of its own with session id 1..N, as\n"
+    "                  FileMaker Server runs scripts; results print session by\n"
+    "                  session, each line headed \"session K: \"\n"
     "  --preferences   press the plug-in's preferences button after start-up (its\n"
     "                  dialog needs a display) before any calculation\n"
     "Results go to standard output, failures and notes to standard error; the exit\n"
@@ -72,6 +80,16 @@ std::optional<ConsoleOptions> parseConsoleOptions(const std::vector<std::string>
         return std::nullopt;
       }
       options.applicationType = static_cast<int>(type);
+    } else if (arg == "--sessions") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      char *end = nullptr;
+      const long count = std::strtol(v->c_str(), &end, 10);
+      if (v->empty() || *end != '\0' || count < 1 || count > kMaxSessions) {
+        error = "--sessions takes a number from 1 to " + std::to_string(kMaxSessions);
+        return std::nullopt;
+      }
+      options.sessions = static_cast<int>(count);
     } else if (arg == "--html-page") {
       auto v = value();
       if (!v) return std::nullopt;
@@ -106,6 +124,10 @@ std::optional<ConsoleOptions> parseConsoleOptions(const std::vector<std::string>
   if (options.help) return options;
   if (options.pluginPath.empty()) {
     error = "--plugin is required";
+    return std::nullopt;
+  }
+  if (options.sessions > 0 && options.htmlPage) {
+    error = "--html-page cannot be used with --sessions";
     return std::nullopt;
   }
   return options;

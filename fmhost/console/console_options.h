@@ -25,6 +25,7 @@ struct ConsoleOptions {
   bool showLastError = false;          // the plug-in's last error next to a result of ERROR
   bool verbose = false; // the plug-in's own diagnostics go to standard error
   int applicationType = 0;
+  int sessions = 0; // --sessions N: the calculations run in N server sessions at once
   std::optional<std::string> outDirectory;
   std::optional<std::string> htmlPage; // every result on one HTML page, written at the end
   std::optional<std::string> databasePath;

@@ -1,6 +1,6 @@
 // quillet-console: try a plug-in's functions from a shell, one calculation
 // per argument or per line of a file, all in one session (init first,
-// shutdown last).
+// shutdown last), or with --sessions in several server sessions at once.
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,6 +10,7 @@
 
 #include "app/host_state.h"
 #include "console/calculation_input.h"
+#include "console/concurrent_sessions.h"
 #include "console/console_options.h"
 #include "console/failure_report.h"
 #include "console/interactive_prompt.h"
@@ -158,7 +159,13 @@ int runExpressions(PluginSession &session, const ConsoleOptions &options) {
   auto evaluate = [&](const std::string &expression) {
     failed = !evaluateAndPrint(session, options, style, expression) || failed;
   };
-  if (options.expressions.empty() && options.inputFiles.empty() && isatty(STDIN_FILENO)) {
+  const bool interactive = options.expressions.empty() && options.inputFiles.empty() && isatty(STDIN_FILENO);
+  if (interactive && options.sessions > 0) {
+    std::fprintf(g_err, "--sessions needs calculations: EXPR or -f FILE\n");
+    session.shutdown();
+    return 1;
+  }
+  if (interactive) {
     std::vector<std::string> names;
     for (const RegisteredFunction &function : session.functions()) names.push_back(function.name);
     runPrompt(names, g_out, evaluate);
@@ -174,7 +181,12 @@ int runExpressions(PluginSession &session, const ConsoleOptions &options) {
     session.shutdown();
     return 1;
   }
-  for (const std::string &expression : *calculations) evaluate(expression);
+  if (options.sessions > 0) {
+    SessionsRun run{options.sessions, style, options.showLastError, options.outDirectory};
+    failed = !runInSessions(session, *calculations, run, g_out, g_err);
+  } else {
+    for (const std::string &expression : *calculations) evaluate(expression);
+  }
   session.shutdown();
   if (options.htmlPage && !writeHtmlPage(*options.htmlPage)) failed = true;
   return failed ? 1 : 0;

@@ -166,4 +166,13 @@ using FMExecuteSqlProc = FMError(FM_CALL *)(const FMExprEnv *env, const FMText *
 constexpr const char kExecuteFileSqlTextResultName[] = "FM_ExprEnv_ExecuteFileSQLTextResult";
 constexpr const char kExecuteSqlName[] = "FM_ExprEnv_ExecuteSQL";
 
+// Sessions. On a server every calculation runs in a session and a file;
+// these two entries (API version 56, FileMaker 15, and later) answer their
+// ids for a calculation's environment. An id may be reused once its session
+// or file has shut down. Earlier releases lack them, so a plug-in looks them
+// up when it is loaded.
+using FMExprEnvIdProc = uintptr_t(FM_CALL *)(const FMExprEnv *env, FMCallError *error);
+constexpr const char kSessionIdName[] = "FM_ExprEnv_SessionID";
+constexpr const char kFileIdName[] = "FM_ExprEnv_FileID";
+
 } // extern "C"

@@ -7,6 +7,7 @@
 #include "messages.h"
 #include "platform.h"
 #include "runtime_location.h"
+#include "session_ids.h"
 #include "teardown.h"
 #include "vm_startup.h"
 #include "vm_state.h"
@@ -86,7 +87,9 @@ intptr_t runInit(FMCallBlock &block) {
   log(" *** INIT for %s_%s at %s, headless mode %d, appTypeShort %d\n", orNull(host.metadata.name),
       host.appTypeName.c_str(), time.c_str(), host.headless ? 1 : 0, static_cast<int>(block.param1));
 
-  fm::sqlEntry(); // FileMaker's library is loaded by now: settle which SQL entry it has
+  // FileMaker's library is loaded by now: settle which SQL and session entries it has.
+  fm::sqlEntry();
+  fm::sessionEntries();
   vm::locateJavaRuntime();
   host.vmError.reset(); // the runtime's own text stays in the log only
   vm::VmEntry entry = vm::findOrCreateVM();

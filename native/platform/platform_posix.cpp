@@ -219,22 +219,66 @@ bool agentLibraryAvailable(const std::string &name, const std::string &libDirect
   return false;
 }
 
+namespace {
+
+// The file name of the module whose loader handle is `handle`, or none when
+// no loaded module has that handle. The loader's handles are its link-map
+// entries: the list of them is walked from our own entry while the loader
+// holds its lock (inside dl_iterate_phdr), so a stray id is never read as an
+// entry and a library loaded meanwhile cannot change the list under us.
+std::optional<std::string> loadedModuleName(void *handle) {
+  // Our own entry is found first, outside the walk: dladdr takes the
+  // loader's other lock, which must not be taken inside it.
+  Dl_info info{};
+  struct link_map *own = nullptr;
+  if (::dladdr1(reinterpret_cast<void *>(&loadedModuleName), &info, reinterpret_cast<void **>(&own),
+                RTLD_DL_LINKMAP) == 0 || own == nullptr) {
+    return std::nullopt;
+  }
+  struct Search {
+    void *handle;
+    struct link_map *own;
+    std::optional<std::string> name;
+  } search{handle, own, std::nullopt};
+  ::dl_iterate_phdr(
+      [](struct dl_phdr_info *, size_t, void *data) -> int {
+        auto &search = *static_cast<Search *>(data);
+        struct link_map *map = search.own;
+        while (map->l_prev != nullptr) map = map->l_prev;
+        for (; map != nullptr; map = map->l_next) {
+          if (map == search.handle) {
+            if (map->l_name != nullptr && map->l_name[0] != '\0') search.name = map->l_name;
+            break;
+          }
+        }
+        return 1; // one walk is enough
+      },
+      &search);
+  return search.name;
+}
+
+// The file name of the module that holds this very code: the plug-in file.
+std::optional<std::string> ownModuleName() {
+  Dl_info info{};
+  if (::dladdr(reinterpret_cast<void *>(&ownModuleName), &info) == 0 || info.dli_fname == nullptr ||
+      info.dli_fname[0] == '\0') {
+    return std::nullopt;
+  }
+  return std::string(info.dli_fname);
+}
+
+} // namespace
+
 std::optional<std::string> modulePath(intptr_t instanceID) {
-  if (instanceID == 0) {
+  // FileMaker may leave the id unset, or pass something that names no module:
+  // then the module holding our code is the plug-in file.
+  std::optional<std::string> name;
+  if (instanceID != 0) name = loadedModuleName(reinterpret_cast<void *>(instanceID));
+  if (!name) name = ownModuleName();
+  if (!name) {
     return std::nullopt;
   }
-  struct link_map *map = nullptr;
-  if (::dlinfo(reinterpret_cast<void *>(instanceID), RTLD_DI_LINKMAP, &map) != 0 ||
-      map == nullptr || map->l_name == nullptr || map->l_name[0] == '\0') {
-    return std::nullopt;
-  }
-  char *resolved = ::realpath(map->l_name, nullptr);
-  if (resolved == nullptr) {
-    return std::string(map->l_name);
-  }
-  std::string path(resolved);
-  std::free(resolved);
-  return path;
+  return resolveLinks(*name);
 }
 
 // ---- user interface ----

@@ -188,11 +188,10 @@ bool agentLibraryAvailable(const std::string &name, const std::string &libDirect
   return ::SearchPathW(nullptr, file.c_str(), nullptr, 0, nullptr, nullptr) != 0;
 }
 
-std::optional<std::string> modulePath(intptr_t instanceID) {
-  if (instanceID == 0) {
-    return std::nullopt;
-  }
-  HMODULE module = reinterpret_cast<HMODULE>(instanceID);
+namespace {
+
+// The full path of a loaded module, or none when `module` names no module.
+std::optional<std::string> moduleFileName(HMODULE module) {
   std::vector<wchar_t> buffer(MAX_PATH);
   DWORD units = 0;
   for (;;) {
@@ -219,6 +218,24 @@ std::optional<std::string> modulePath(intptr_t instanceID) {
     }
   }
   return narrow(path);
+}
+
+} // namespace
+
+std::optional<std::string> modulePath(intptr_t instanceID) {
+  if (instanceID != 0) {
+    if (auto path = moduleFileName(reinterpret_cast<HMODULE>(instanceID))) {
+      return path;
+    }
+  }
+  // The id is unset or names no module: the module that holds this very code
+  // is the plug-in file.
+  HMODULE own = nullptr;
+  if (!::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            reinterpret_cast<LPCWSTR>(&moduleFileName), &own)) {
+    return std::nullopt;
+  }
+  return moduleFileName(own);
 }
 
 // ---- user interface ----

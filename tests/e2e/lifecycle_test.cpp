@@ -89,6 +89,28 @@ TEST(Lifecycle, RuntimeOlderThanSeventeenIsRefusedAtInitWithErrorOne) {
                       "JAVA_HOME to the folder of Java 17 or later (error 1)");
 }
 
+// A FileMaker that leaves the instance id unset: the plug-in finds its own
+// file from the address of its code, so its name, options and payload are
+// all there.
+TEST(Lifecycle, WithoutAnInstanceIdThePluginFindsItsOwnFile) {
+  testing_support::IsolatedEnvironment env;
+  env.useInstalledJava();
+  fmhost::HostState::instance().reset();
+  fmhost::SessionOptions options;
+  options.zeroInstanceId = true;
+  fmhost::PluginSession session(quilletPlugin(), options);
+  ASSERT_TRUE(session.loaded()) << session.error();
+  EXPECT_EQ(session.getString(kFMXT_NameStr, 256), u"Ternwick Quillet");
+  EXPECT_EQ(session.getString(kFMXT_OptionsStr, 256), u"QLLT1YnYnnn");
+  ASSERT_EQ(session.init(1), kCurrentExtnVersion);
+  const auto log = testing_support::messages(testing_support::readFile(env.profileLogFolder() + "TwPlugins_FMPro.log"));
+  EXPECT_TRUE(contains(log, "URL to load plugin from is file://" + std::filesystem::canonical(quilletPlugin()).string()));
+  const fmhost::Evaluation version = session.evaluate("QuilletVersion");
+  EXPECT_EQ(version.error, 0);
+  EXPECT_EQ(version.value.asText().toUtf8(), "1.31");
+  session.shutdown();
+}
+
 TEST(Lifecycle, PluginFileInAFolderWithCharactersOutsideAsciiAndUrlDelimiters) {
   // Characters beyond U+FFFF, '%', '#', '?' and ';' must reach the class loader intact.
   // The VM maps file names through the process locale, so make it a UTF-8 one.

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -146,9 +147,11 @@ public:
     block.unusedId = -1;
     block.entryPoint = entry_;
     block.message = message;
-    block.instanceID = reinterpret_cast<intptr_t>(module_);
+    block.instanceID = instanceId_ ? *instanceId_ : reinterpret_cast<intptr_t>(module_);
     return block;
   }
+  // The instance id FileMaker passes from now on, instead of the module handle.
+  void passInstanceId(intptr_t id) { instanceId_ = id; }
 
   intptr_t init(uint8_t applicationType) {
     static const char16_t kVersion[] = u"ProAdvanced 19.0.1";
@@ -183,6 +186,7 @@ private:
   Setup setup_;
   HMODULE module_ = nullptr;
   FMExternCallProcPtr entry_ = nullptr;
+  std::optional<intptr_t> instanceId_;
   int failures_ = 0;
 };
 
@@ -274,6 +278,16 @@ void getStringAnswers(Case &c) {
                         "(Manipulate and compare text, read and write documents) (1.31)");
   const std::string temp = c.setup().scratch + "\\temp\\Twtemp.log";
   c.expectMessage(temp, "Writing to log file at " + misc);
+}
+
+// A FileMaker that leaves the instance id unset, or passes one that names no
+// module: the plug-in finds its own file from the address of its code.
+void getStringWithoutInstanceId(Case &c, intptr_t id) {
+  desktopEnvironment(c.setup());
+  if (!c.load()) return;
+  c.passInstanceId(id);
+  c.expectEqual(narrow16(c.getString(kFMXT_NameStr, 256)), "Ternwick Quillet", "get-string 128");
+  c.expectEqual(narrow16(c.getString(kFMXT_OptionsStr, 256)), "QLLT1YnYnnn", "get-string 131");
 }
 
 void desktopLogPath(Case &c) {
@@ -605,6 +619,8 @@ const std::vector<NamedCase> &cases() {
   static const std::vector<NamedCase> table = [] {
     std::vector<NamedCase> all = {
       {"get-string answers from the manifest", getStringAnswers},
+      {"get-string with instance id 0", [](Case &c) { getStringWithoutInstanceId(c, 0); }},
+      {"get-string with an id that names no module", [](Case &c) { getStringWithoutInstanceId(c, 0x10); }},
       {"USERPROFILE log, started afresh", desktopLogPath},
       {"FMS_HOME log without USERNAME, TEMP log", serverLogPath},
       {"registry error 2: no runtime key", [](Case &c) { registryError(c, 2); }},

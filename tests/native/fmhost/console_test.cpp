@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "console/calculation_input.h"
@@ -115,7 +116,10 @@ TEST(ConsoleOptionsTest, ParsesTheCommandLineAndRejectsNonsense) {
 
   const std::vector<std::vector<std::string>> bad = {
       {"1+1"}, {"--plugin"}, {"--plugin", "p.so", "--app-type", "x", "1"},
-      {"--plugin", "p.so", "--frobnicate", "1"}, {"--plugin", "p.so", "--get", "=1", "1"}};
+      {"--plugin", "p.so", "--frobnicate", "1"}, {"--plugin", "p.so", "--get", "=1", "1"},
+      {"--plugin", "p.so", "--sessions", "0", "1"}, {"--plugin", "p.so", "--sessions", "65", "1"},
+      {"--plugin", "p.so", "--sessions", "2x", "1"},
+      {"--plugin", "p.so", "--sessions", "2", "--html-page", "p.html", "1"}};
   for (const auto &args : bad) EXPECT_FALSE(parseConsoleOptions(args, error)) << args.back();
   EXPECT_TRUE(parseConsoleOptions({"--plugin", "p.so", "--info"}, error));
   EXPECT_TRUE(parseConsoleOptions({"--plugin", "p.so"}, error)); // calculations from standard input
@@ -189,6 +193,30 @@ TEST(ConsoleRunTest, CalculationsFromFilesAndStandardInput) {
   const ConsoleRun missing = runFake({"-f", "/nonexistent/calculations"});
   EXPECT_EQ(missing.err, "cannot read /nonexistent/calculations\n");
   EXPECT_EQ(missing.status, 1);
+}
+
+// --sessions N runs a file's calculations in N sessions at once, each with
+// its own session id, and prints them session by session.
+TEST(ConsoleRunTest, SessionsRunAFileAtOnceAndPrintSessionBySession) {
+  const std::string path = ::testing::TempDir() + "console_sessions.txt";
+  std::ofstream(path, std::ios::binary) << "FakeMeet(3)\nFakeWhere\nFakeFail(7)\nFakeEcho(\"ERROR\")\n";
+  const ConsoleRun run = runFake({"--sessions", "3", "--last-error", "-f", path});
+  std::string out, err;
+  for (const std::string id : {"1", "2", "3"}) {
+    const std::string prefix = "session " + id + ": ";
+    out += prefix + "met\n" + prefix + "session " + id + " file 1\n" + prefix + "ERROR\n";
+    err += prefix + "error 7 in FakeFail(7): FakeFail answered error 7\n";
+    err += prefix + "FakeLastError: the fake's last error (n)\n";
+  }
+  EXPECT_EQ(run.out, out) << "every session met the others and printed in order";
+  // The sessions ask for their last errors in whichever order they come.
+  EXPECT_EQ(std::regex_replace(run.err, std::regex(R"(error \(\d\))"), "error (n)"), err);
+  EXPECT_EQ(run.status, 1);
+
+  const ConsoleRun fromInput = runFake({"--sessions", "2"}, "FakeWhere\nFakeEcho(\"a¶b\")\n");
+  EXPECT_EQ(fromInput.out, "session 1: session 1 file 1\nsession 1: a\nsession 1: b\n"
+                           "session 2: session 2 file 1\nsession 2: a\nsession 2: b\n")
+      << "calculations from standard input; every line of a result says whose it is";
 }
 
 // At a terminal: a prompt, Tab completes a registered name, the up arrow

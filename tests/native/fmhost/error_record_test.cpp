@@ -7,6 +7,7 @@
 
 #include "../fm_test_call.h"
 #include "app/host_state.h"
+#include "objects/api_session.h"
 #include "objects/call_faults.h"
 #include "objects/handles.h"
 #include "objects/live_objects.h"
@@ -23,6 +24,8 @@ protected:
 TEST_F(ErrorRecordTest, ACallWithoutARecordOrWithAnotherVersionFailsAndIsReported) {
   Text text = Text::fromUtf8("abc");
   Data data;
+  ExprEnv env;
+  env.sessionId = 5;
   struct Case {
     const char *call;
     std::function<void(FMCallError *)> make;
@@ -34,6 +37,7 @@ TEST_F(ErrorRecordTest, ACallWithoutARecordOrWithAnotherVersionFailsAndIsReporte
       {"FM_Data_Constructor1", [&](FMCallError *record) { EXPECT_EQ(FM_Data_Constructor1(record), nullptr); }},
       {"FM_Data_SetAsText",
        [&](FMCallError *record) { EXPECT_NE(FM_Data_SetAsText(handle(&data), handle(&text), nullptr, kDTText, record), 0); }},
+      {"FM_ExprEnv_SessionID", [&](FMCallError *record) { EXPECT_EQ(FM_ExprEnv_SessionID(handle(&env), record), 0u); }},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.call);

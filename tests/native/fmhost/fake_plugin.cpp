@@ -1,24 +1,39 @@
 // A tiny plug-in for the driver tests: it answers the lifecycle messages,
 // registers its functions through the FM_* calls at init and unregisters
 // them at shutdown, and offers functions that reach back into the host
-// (scripts, the current environment, message boxes).
+// (scripts, the current environment, message boxes). Server sessions call
+// it from several threads at once, so what it keeps is behind a lock.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
 
 #include "../fm_test_call.h"
 #include "console_run.h"
+#include "objects/api_session.h"
 
 namespace {
 
+std::mutex fakeMutex; // guards lastBlock and messageLog
 FMCallBlock lastBlock{};
 std::u16string messageLog;
+
+// Character 10 of the options asks for the session and file shutdown
+// messages; set when the plug-in is loaded.
+const bool askForSessionMessages = std::getenv("FMHOST_FAKE_SESSION_MESSAGES") != nullptr;
+
+FMCallBlock latestBlock() {
+  std::lock_guard lock(fakeMutex);
+  return lastBlock;
+}
 
 FMQuadChar *pluginId() { return fmCall(FM_QuadChar_Constructor2, 'F', 'A', 'K', 'E'); }
 
@@ -29,6 +44,7 @@ FMText *newText(const char16_t *content) {
 }
 
 void log(const std::u16string &line) {
+  std::lock_guard lock(fakeMutex);
   if (!messageLog.empty()) messageLog += u'\r';
   messageLog += line;
 }
@@ -56,14 +72,26 @@ FMError FM_CALLBACK echo(int16_t, const FMExprEnv *, const FMDataVect *args, FMD
 }
 
 FMError FM_CALLBACK messages(int16_t, const FMExprEnv *, const FMDataVect *, FMData *result) {
-  setResultText(result, messageLog);
+  std::u16string copy;
+  {
+    std::lock_guard lock(fakeMutex);
+    copy = messageLog;
+  }
+  setResultText(result, copy);
+  return 0;
+}
+
+// FakeWhere: "session S file F" of the calculation's environment.
+FMError FM_CALLBACK where(int16_t, const FMExprEnv *env, const FMDataVect *, FMData *result) {
+  setResultText(result, u"session " + number(static_cast<long>(fmCall(FM_ExprEnv_SessionID, env))) + u" file " +
+                            number(static_cast<long>(fmCall(FM_ExprEnv_FileID, env))));
   return 0;
 }
 
 // FakeScript(file; script {; parameter})
 FMError FM_CALLBACK script(int16_t, const FMExprEnv *, const FMDataVect *args, FMData *) {
   const FMData *parameter = fmCall(FM_DataVect_Size, args) > 2 ? fmCall(FM_DataVect_At, args, 2) : nullptr;
-  return lastBlock.cStartScript(fmCall(FM_Data_GetAsText, fmCall(FM_DataVect_At, args, 0)),
+  return latestBlock().cStartScript(fmCall(FM_Data_GetAsText, fmCall(FM_DataVect_At, args, 0)),
                                 fmCall(FM_Data_GetAsText, fmCall(FM_DataVect_At, args, 1)), 3, parameter);
 }
 
@@ -71,7 +99,7 @@ FMError FM_CALLBACK script(int16_t, const FMExprEnv *, const FMDataVect *args, F
 // fills through the current-environment callback.
 FMError FM_CALLBACK evaluate(int16_t, const FMExprEnv *, const FMDataVect *args, FMData *result) {
   FMExprEnv *env = fmCall(FM_ExprEnv_Constructor1);
-  FMError code = lastBlock.cCurrentEnv(env);
+  FMError code = latestBlock().cCurrentEnv(env);
   if (code == 0) code = fmCall(FM_ExprEnv_Evaluate, env, fmCall(FM_Data_GetAsText, fmCall(FM_DataVect_At, args, 0)), result);
   fmCall(FM_ExprEnv_Delete, env);
   return code;
@@ -97,10 +125,30 @@ FMError FM_CALLBACK pause(int16_t, const FMExprEnv *, const FMDataVect *args, FM
   return 0;
 }
 
+// FakeMeet(count): waits up to ten seconds until `count` calls have reached
+// FakeMeet since the plug-in was loaded; "met" when they did, "alone"
+// otherwise. The first caller meeting the last proves that they ran at the
+// same time, without timing them.
+FMError FM_CALLBACK meet(int16_t, const FMExprEnv *, const FMDataVect *args, FMData *result) {
+  static std::mutex meetMutex;
+  static std::condition_variable arrived;
+  static long inside = 0;
+  const long count = fmCall(FM_FixPt_AsLong, fmCall(FM_Data_GetAsNumber, fmCall(FM_DataVect_At, args, 0)));
+  bool met = false;
+  {
+    std::unique_lock lock(meetMutex);
+    ++inside;
+    arrived.notify_all();
+    met = arrived.wait_for(lock, std::chrono::seconds(10), [&] { return inside >= count; });
+  }
+  setResultText(result, met ? u"met" : u"alone");
+  return 0;
+}
+
 // FakeLastError: the fake's account of its last failure, numbered so a test
 // sees each call it makes.
 FMError FM_CALLBACK lastError(int16_t, const FMExprEnv *, const FMDataVect *, FMData *result) {
-  static long calls = 0;
+  static std::atomic<long> calls = 0;
   setResultText(result, u"the fake's last error (" + number(++calls) + u")");
   return 0;
 }
@@ -121,6 +169,8 @@ const FunctionEntry kFunctions[] = {
     {4, u"FakeEvaluate", u"FakeEvaluate( expression )", 1, 1, evaluate},
     {6, u"FakeLastError", u"FakeLastError", 0, 0, lastError},
     {7, u"FakePause", u"FakePause( milliseconds )", 1, 1, pause},
+    {8, u"FakeWhere", u"FakeWhere", 0, 0, where},
+    {9, u"FakeMeet", u"FakeMeet( count )", 1, 1, meet},
     {5, u"FakeFail", u"FakeFail( code )", 1, -1, fail},
 };
 
@@ -148,7 +198,7 @@ void answerString(FMCallBlock *block) {
   switch (block->param1) {
   case kFMXT_NameStr: answer = u"Fake Plug-in"; break;
   case kFMXT_AppConfigStr: answer = u"Answers for the driver tests (1.0)"; break;
-  case kFMXT_OptionsStr: answer = u"FAKE1nnYnnn"; break;
+  case kFMXT_OptionsStr: answer = askForSessionMessages ? u"FAKE1nnYnYn" : u"FAKE1nnYnnn"; break;
   default: return;
   }
   auto *buffer = reinterpret_cast<FMUniChar *>(block->result);
@@ -167,7 +217,11 @@ void showMessageBox(const char *text) {
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) void FMExternCallProc(FMCallBlock *block) {
-  lastBlock = *block;
+  {
+    std::lock_guard lock(fakeMutex);
+    lastBlock = *block;
+  }
+  const std::u16string unsafe = block->unsafeCalls != 0 ? u" unsafe" : u"";
   switch (block->message) {
   case kFMXT_Init: {
     if (std::getenv("FMHOST_FAKE_REFUSE") != nullptr) { // stands in for a missing Java runtime
@@ -186,7 +240,17 @@ extern "C" __attribute__((visibility("default"))) void FMExternCallProc(FMCallBl
     block->result = kCurrentExtnVersion;
     break;
   }
-  case kFMXT_Idle: log(u"idle " + number(block->param1)); break;
+  case kFMXT_Idle:
+    log(u"idle " + number(block->param1) +
+        (block->param2 != 0 ? u" session " + number(static_cast<long>(block->param2)) : u"") + unsafe);
+    break;
+  case kFMXT_SessionShutdown:
+    log(u"session shutdown " + number(static_cast<long>(block->param2)) + unsafe);
+    break;
+  case kFMXT_FileShutdown:
+    log(u"file shutdown " + number(static_cast<long>(block->param2)) + u" " +
+        number(static_cast<long>(block->param3)) + unsafe);
+    break;
   case kFMXT_DoAppPreferences:
     log(u"preferences");
     showMessageBox("Fake Plug-in has no preferences");

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <thread>
+
 #include "app/host_state.h"
 #include "driver/plugin_session.h"
 #include "objects/error_codes.h"
@@ -40,7 +44,7 @@ TEST_F(PluginSessionTest, DrivesTheLifecycleAndCallsRegisteredFunctions) {
   ASSERT_EQ(session.init(0), kCurrentExtnVersion);
 
   const auto functions = session.functions();
-  ASSERT_EQ(functions.size(), 7u);
+  ASSERT_EQ(functions.size(), 9u);
   EXPECT_EQ(functions[0].prototype, "FakeEcho( text {; suffix } )");
   EXPECT_EQ(functions[0].pluginId.toString(), "FAKE");
   EXPECT_EQ(functions[0].minArgs, 1);
@@ -88,6 +92,71 @@ TEST_F(PluginSessionTest, DrivesTheLifecycleAndCallsRegisteredFunctions) {
   EXPECT_EQ(text(session, "FakeEcho(5)"), "5");
   session.shutdown();
   EXPECT_EQ(totalLiveCount(), 0u);
+}
+
+// Four sessions on four threads at once, as FileMaker Server runs them: each
+// calculation's environment, and one the plug-in asks for while it runs,
+// carry that session's ids; the plug-in hears every file and session end,
+// from the session's own thread, flagged as unsafe for calls back.
+TEST_F(PluginSessionTest, ServerSessionsRunAtOnceEachWithItsOwnIdsAndEnd) {
+  for (const bool asked : {false, true}) {
+    SCOPED_TRACE(asked ? "options ask for session messages" : "options do not ask");
+    if (asked) setenv("FMHOST_FAKE_SESSION_MESSAGES", "1", 1);
+    PluginSession session(FAKE_PLUGIN_PATH, options());
+    unsetenv("FMHOST_FAKE_SESSION_MESSAGES");
+    ASSERT_EQ(session.init(7), kCurrentExtnVersion);
+    EXPECT_EQ(session.wantsSessionMessages(), asked);
+
+    std::vector<SessionScript> scripts;
+    for (uintptr_t id = 1; id <= 4; ++id)
+      scripts.push_back({{id * 11, id * 100}, {"FakeMeet(4)", "FakeWhere", R"(FakeEvaluate("FakeWhere"))"}});
+    std::atomic<int> handled = 0;
+    const auto results = session.runSessions(scripts, [&](const SessionScript &script, size_t index,
+                                                          const Evaluation &result) {
+      EXPECT_EQ(result.error, 0) << script.calculations[index];
+      ++handled;
+    });
+    EXPECT_EQ(handled, 12);
+    ASSERT_EQ(results.size(), 4u);
+    for (uintptr_t id = 1; id <= 4; ++id) {
+      const auto &mine = results[id - 1];
+      const std::string where = "session " + std::to_string(id * 11) + " file " + std::to_string(id * 100);
+      ASSERT_EQ(mine.size(), 3u);
+      EXPECT_EQ(mine[0].value.asText().toUtf8(), "met") << "the sessions ran at the same time";
+      EXPECT_EQ(mine[1].value.asText().toUtf8(), where);
+      EXPECT_EQ(mine[2].value.asText().toUtf8(), where) << "the current environment is the session's";
+    }
+    EXPECT_EQ(text(session, "FakeWhere"), "session 0 file 0") << "a calculation nobody placed";
+
+    const std::string log = text(session, "FakeMessages");
+    for (uintptr_t id = 1; id <= 4; ++id) {
+      const std::string fileEnd = "file shutdown " + std::to_string(id * 11) + " " + std::to_string(id * 100) + " unsafe";
+      const std::string sessionEnd = "session shutdown " + std::to_string(id * 11) + " unsafe";
+      if (!asked) {
+        EXPECT_EQ(log.find("shutdown " + std::to_string(id * 11)), std::string::npos) << log;
+        continue;
+      }
+      ASSERT_NE(log.find(fileEnd), std::string::npos) << log;
+      EXPECT_GT(log.find(sessionEnd), log.find(fileEnd)) << "the file ends before its session: " << log;
+    }
+    session.shutdown();
+  }
+}
+
+TEST_F(PluginSessionTest, IdleCarriesTheSessionAndMessagesOffTheMainThreadAreFlaggedUnsafe) {
+  setenv("FMHOST_FAKE_SESSION_MESSAGES", "1", 1);
+  PluginSession session(FAKE_PLUGIN_PATH, options());
+  unsetenv("FMHOST_FAKE_SESSION_MESSAGES");
+  ASSERT_EQ(session.init(3), kCurrentExtnVersion);
+  session.idle(1);
+  session.idle(0, 42);
+  std::thread([&] { session.idle(2, 7); }).join();
+  session.endFile(7, 3);
+  session.endSession(7);
+  EXPECT_EQ(text(session, "FakeMessages"),
+            "init 3 ProAdvanced 19.0.1 own-handle\ridle 1\ridle 0 session 42\ridle 2 session 7 unsafe\r"
+            "file shutdown 7 3\rsession shutdown 7");
+  session.shutdown();
 }
 
 TEST_F(PluginSessionTest, AFileThatIsNoPlugInIsReported) {
