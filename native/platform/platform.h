@@ -53,7 +53,8 @@ void *findFileMakerSymbol(const char *name);
 // lib folder or the system's library path (the VM ends the process otherwise).
 bool agentLibraryAvailable(const std::string &name, const std::string &libDirectory);
 
-// Full path of the module whose handle FileMaker passes as the instance id.
+// Full path of the module whose handle FileMaker passes as the instance id;
+// when the id is 0 or names no loaded module, of the module holding our code.
 std::optional<std::string> modulePath(intptr_t instanceID);
 
 // ---- user interface ----
