@@ -147,7 +147,7 @@ TEST_F(PdfForms, AValueThatCannotBeSetIsCutTo32CharactersInTheMessage) {
 TEST_F(PdfForms, AnEncryptedFormNeedsItsPassword) {
   EXPECT_EQ(loadFile("encrypted.pdf"), "ERROR");
   EXPECT_EQ(lastError(), "The PDF encrypted.pdf is protected by a password, and none was given. Load it with its "
-                         "password as the option password=...");
+                         "password as the option password=... Bad user password");
   ASSERT_EQ(loadFile("encrypted.pdf", "; \"password=üser\""), "1") << lastError();
   EXPECT_EQ(run.text("QuilletDocReadValue(\"name\")"), "Hello");
   ASSERT_EQ(loadFile("encrypted.pdf", "; \"Password=owner-secret\""), "1") << lastError();

@@ -28,7 +28,9 @@ enum class EndOfInput { AtPrompt, TypedAhead, Interrupted };
 // The environment variable naming a FIFO that the fake plug-in's FakePause
 // writes a byte to as it starts, so a test knows the calculation runs before it
 // types into it (the console keeps a plug-in's own output off the terminal).
-inline constexpr char kPauseSignalVariable[] = "FMHOST_FAKE_PAUSE_SIGNAL";
+// Not inline: an inline variable is a unique symbol, which would keep the fake
+// plug-in that includes this loaded after the driver closes it.
+constexpr char kPauseSignalVariable[] = "FMHOST_FAKE_PAUSE_SIGNAL";
 
 // Runs it on a pseudo-terminal: types each line after the prompt shows, then
 // ends it (for the two endings during a calculation, once the last line's
