@@ -21,6 +21,12 @@ HOST_EXPORT void FM_CALL FMExternCallProc(FMCallBlock *block) {
   case kFMXT_DoAppPreferences:
     host::handlePreferences(*block);
     break;
+  case kFMXT_SessionShutdown:
+    host::handleSessionShutdown(*block);
+    break;
+  case kFMXT_FileShutdown:
+    host::handleFileShutdown(*block);
+    break;
   case kFMXT_GetString:
     host::handleGetString(*block);
     break;

@@ -101,7 +101,7 @@ TEST(Lifecycle, WithoutAnInstanceIdThePluginFindsItsOwnFile) {
   fmhost::PluginSession session(quilletPlugin(), options);
   ASSERT_TRUE(session.loaded()) << session.error();
   EXPECT_EQ(session.getString(kFMXT_NameStr, 256), u"Ternwick Quillet");
-  EXPECT_EQ(session.getString(kFMXT_OptionsStr, 256), u"QLLT1YnYnnn");
+  EXPECT_EQ(session.getString(kFMXT_OptionsStr, 256), u"QLLT1YnYnYn");
   ASSERT_EQ(session.init(1), kCurrentExtnVersion);
   const auto log = testing_support::messages(testing_support::readFile(env.profileLogFolder() + "TwPlugins_FMPro.log"));
   EXPECT_TRUE(contains(log, "URL to load plugin from is file://" + std::filesystem::canonical(quilletPlugin()).string()));

@@ -266,7 +266,7 @@ void getStringAnswers(Case &c) {
   c.expectEqual(narrow16(c.getString(kFMXT_NameStr, 256)), "Ternwick Quillet", "get-string 128");
   c.expectEqual(narrow16(c.getString(kFMXT_AppConfigStr, 256)),
                 "Manipulate and compare text, read and write documents (1.31)", "get-string 129");
-  c.expectEqual(narrow16(c.getString(kFMXT_OptionsStr, 256)), "QLLT1YnYnnn", "get-string 131");
+  c.expectEqual(narrow16(c.getString(kFMXT_OptionsStr, 256)), "QLLT1YnYnYn", "get-string 131");
   bool untouched = false;
   c.getString(132, 16, &untouched);
   c.expect(untouched, "get-string 132 leaves the buffer untouched");
@@ -274,7 +274,7 @@ void getStringAnswers(Case &c) {
   // Before init the metadata line goes to miscellaneous.log, and the
   // temporary log records where.
   const std::string misc = c.setup().scratch + "\\profile\\Ternwick\\miscellaneous.log";
-  c.expectMessage(misc, "Finished reading metadata; (Ternwick Quillet) (QLLT1YnYnnn) "
+  c.expectMessage(misc, "Finished reading metadata; (Ternwick Quillet) (QLLT1YnYnYn) "
                         "(Manipulate and compare text, read and write documents) (1.31)");
   const std::string temp = c.setup().scratch + "\\temp\\Twtemp.log";
   c.expectMessage(temp, "Writing to log file at " + misc);
@@ -287,7 +287,7 @@ void getStringWithoutInstanceId(Case &c, intptr_t id) {
   if (!c.load()) return;
   c.passInstanceId(id);
   c.expectEqual(narrow16(c.getString(kFMXT_NameStr, 256)), "Ternwick Quillet", "get-string 128");
-  c.expectEqual(narrow16(c.getString(kFMXT_OptionsStr, 256)), "QLLT1YnYnnn", "get-string 131");
+  c.expectEqual(narrow16(c.getString(kFMXT_OptionsStr, 256)), "QLLT1YnYnYn", "get-string 131");
 }
 
 void desktopLogPath(Case &c) {

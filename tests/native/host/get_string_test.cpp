@@ -43,7 +43,7 @@ protected:
 TEST_F(GetString, AnswersFromTheManifest) {
   EXPECT_EQ(answer(128), u"Ternwick Quillet");
   EXPECT_EQ(answer(129), u"Manipulate and compare text, read and write documents (1.31)");
-  EXPECT_EQ(answer(131), u"QLLT1YnYnnn");
+  EXPECT_EQ(answer(131), u"QLLT1YnYnYn");
   EXPECT_EQ(ask(132, 8), std::u16string(8, u'x')) << "other ids leave the buffer untouched";
 }
 
@@ -51,12 +51,12 @@ TEST_F(GetString, ReadsTheManifestOncePerProcess) {
   EXPECT_EQ(answer(128), u"Ternwick Quillet");
   // Even another plug-in file later does not make the host read again.
   module = loadPluginFile(env.root() + "/Other.fmx", makeZip({{"META-INF/MANIFEST.MF", "plugin-name: Other\n"}}));
-  EXPECT_EQ(answer(131), u"QLLT1YnYnnn");
+  EXPECT_EQ(answer(131), u"QLLT1YnYnYn");
   EXPECT_EQ(answer(128), u"Ternwick Quillet");
   std::vector<std::string> log = messages(readFile(env.profileLogFolder() + "miscellaneous.log"));
   // Once per process: ctest runs each test in a process of its own.
   ASSERT_EQ(std::count_if(log.begin(), log.end(), [](const std::string &line) { return line.starts_with("Finished reading metadata"); }), 1);
-  EXPECT_EQ(log.back(), "Finished reading metadata; (Ternwick Quillet) (QLLT1YnYnnn) "
+  EXPECT_EQ(log.back(), "Finished reading metadata; (Ternwick Quillet) (QLLT1YnYnYn) "
                         "(Manipulate and compare text, read and write documents) (1.31)");
 }
 

@@ -17,7 +17,7 @@ TEST(ManifestParser, ThisPluginsManifestGivesItsFourValues) {
   IsolatedEnvironment env;
   host::PluginMetadata metadata = host::parseManifest(readFile(QUILLET_MANIFEST_PATH));
   EXPECT_EQ(metadata.name, "Ternwick Quillet");
-  EXPECT_EQ(metadata.options, "QLLT1YnYnnn");
+  EXPECT_EQ(metadata.options, "QLLT1YnYnYn");
   EXPECT_EQ(metadata.helpText, "Manipulate and compare text, read and write documents");
   EXPECT_EQ(metadata.version, "1.31");
   EXPECT_TRUE(logMessages(env).empty()) << "no unrecognised key expected";

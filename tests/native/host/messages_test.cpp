@@ -123,14 +123,29 @@ TEST_F(Messages, TheDataApiProcessIsAHeadlessServerProcessWithItsOwnDebuggerPort
 }
 
 TEST_F(Messages, UnknownMessageCodesChangeNothingAndLogNothing) {
-  // 8 and 9 (session and file shutdown) come only when the options ask for them.
-  for (uint8_t code : {2, 3, 6, 8, 9, 255}) {
+  for (uint8_t code : {2, 3, 6, 255}) {
     FMCallBlock block = callBlock(code, 1);
     block.result = 1234;
     FMExternCallProc(&block);
     EXPECT_EQ(intptr_t{block.result}, 1234); // a copy: the packed field is not aligned
     ASSERT_TRUE(host::state().callBlock);
     EXPECT_EQ(host::state().callBlock->message, code);
+  }
+  EXPECT_EQ(host::state().appTypeCode, -1);
+  EXPECT_FALSE(std::filesystem::exists(env.profileLogFolder()));
+  EXPECT_FALSE(std::filesystem::exists(env.temporaryLog()));
+}
+
+// Session and file shutdown release what the hosted side keeps; with no VM
+// there is nothing to release, and neither starts one nor writes a log.
+TEST_F(Messages, SessionAndFileShutdownWithoutAVmStartNothingAndLogNothing) {
+  for (uint8_t code : {kFMXT_SessionShutdown, kFMXT_FileShutdown}) {
+    FMCallBlock block = callBlock(code, 1);
+    block.param2 = 17;
+    block.param3 = 4;
+    block.result = 1234;
+    FMExternCallProc(&block);
+    EXPECT_EQ(intptr_t{block.result}, 1234);
   }
   EXPECT_EQ(host::state().appTypeCode, -1);
   EXPECT_FALSE(std::filesystem::exists(env.profileLogFolder()));

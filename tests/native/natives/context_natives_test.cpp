@@ -162,3 +162,19 @@ TEST_F(ContextNatives, ScriptStartGetsTheTextsTheControlCodeAndAnOptionalParamet
 }
 
 } // namespace
+
+// Per-session state on the hosted side is keyed by this answer: a call's own
+// session, and the one shared session 0 when there is no environment.
+TEST_F(ContextNatives, SessionIdIsTheCallEnvironmentsSessionAndZeroWithoutOne) {
+  FMExprEnv *first = fmCall(FM_ExprEnv_Constructor1);
+  FMExprEnv *second = fmCall(FM_ExprEnv_Constructor1);
+  fmhost::impl(first)->sessionId = 41;
+  fmhost::impl(first)->fileId = 7;
+  fmhost::impl(second)->sessionId = 42;
+  fmhost::impl(second)->fileId = 7;
+  EXPECT_EQ(Java_com_kivro_plinth_PluginContext__1sessionId(env, nullptr, handleOf(first)), 41);
+  EXPECT_EQ(Java_com_kivro_plinth_PluginContext__1sessionId(env, nullptr, handleOf(second)), 42);
+  EXPECT_EQ(Java_com_kivro_plinth_PluginContext__1sessionId(env, nullptr, 0), 0);
+  fmCall(FM_ExprEnv_Delete, first);
+  fmCall(FM_ExprEnv_Delete, second);
+}

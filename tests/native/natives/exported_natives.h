@@ -83,4 +83,5 @@ jshort Java_com_kivro_plinth_PluginContext__1executeSql(JNIEnv *, jclass, jstrin
                                                         jboolean);
 jlong Java_com_kivro_plinth_PluginContext__1getSqlResult(JNIEnv *, jclass);
 jshort Java_com_kivro_plinth_PluginContext__1triggerScript(JNIEnv *, jobject, jstring, jstring, jint, jlong, jlong);
+jlong Java_com_kivro_plinth_PluginContext__1sessionId(JNIEnv *, jclass, jlong);
 }

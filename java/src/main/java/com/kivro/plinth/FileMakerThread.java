@@ -1,7 +1,7 @@
 package com.kivro.plinth;
 
 /**
- * FileMaker's thread as the plug-in sees it: the stack of calls in progress and the work
+ * FileMaker's threads as the plug-in sees them: the calls in progress on each and the work
  * other threads queue for the next one.
  */
 final class FileMakerThread {
@@ -32,10 +32,14 @@ final class FileMakerThread {
         return contexts.size();
     }
 
-    /** Runs the task when no call is in progress any more, without a call starting meanwhile. */
+    /**
+     * Runs the task when this thread has no call in progress any more (its outermost call
+     * ended), without a call starting meanwhile. Other threads' calls go on: what the task
+     * frees is this thread's.
+     */
     void whenIdle(Runnable task) {
         synchronized (contexts) {
-            if (contexts.isEmpty()) {
+            if (contexts.isEmptyOnThisThread()) {
                 task.run();
             }
         }

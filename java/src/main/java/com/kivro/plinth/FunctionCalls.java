@@ -62,21 +62,12 @@ final class FunctionCalls {
             }
             PluginContext context = new PluginContext(bridge, plugin, unsafeCalls, cStartScript, 0, cCurrentEnv,
                     thread, function);
-            Object[] args;
+            context.takeSession();
+            long outerSession = CallSession.enter(context.getSessionId());
             try {
-                args = function.convertParams(raw, context);
-            } catch (Exception e) {
-                plugin.conversionFailed(function, e);
-                throw e;
-            }
-            log.log(Level.FINER, "Created new PluginContext {0}", context);
-            fileMaker.push(context);
-            try {
-                runFunction(function, context, args);
-                writeResult(context, function, host.wrapData(resultHolderCToken, thread));
-                maybeShowErrorDialog(context);
+                convertAndRun(function, context, raw, host.wrapData(resultHolderCToken, thread));
             } finally {
-                fileMaker.pop();
+                CallSession.restore(outerSession);
             }
             countCall();
         } catch (FMException e) {
@@ -98,6 +89,27 @@ final class FunctionCalls {
             log.fine("Plugin function completed in " + (System.currentTimeMillis() - start) + " milliseconds");
         }
         return (short) resultCode;
+    }
+
+    /** Runs on FileMaker's thread inside the call's session, so a conversion failure is that session's error. */
+    private void convertAndRun(PluginFunction function, PluginContext context, FMData[] raw, FMData resultHolder)
+            throws Exception {
+        Object[] args;
+        try {
+            args = function.convertParams(raw, context);
+        } catch (Exception e) {
+            plugin.conversionFailed(function, e);
+            throw e;
+        }
+        log.log(Level.FINER, "Created new PluginContext {0}", context);
+        fileMaker.push(context);
+        try {
+            runFunction(function, context, args);
+            writeResult(context, function, resultHolder);
+            maybeShowErrorDialog(context);
+        } finally {
+            fileMaker.pop();
+        }
     }
 
     int callCounter() {

@@ -9,8 +9,10 @@ import com.kivro.plinth.types.FMText;
 import com.kivro.plinth.types.FMType;
 import com.kivro.plinth.types.QuadChar;
 import java.lang.reflect.InvocationTargetException;
-import java.util.ArrayList;
-import java.util.List;
+import java.util.ArrayDeque;
+import java.util.Deque;
+import java.util.Map;
+import java.util.concurrent.ConcurrentHashMap;
 import java.util.logging.Level;
 import java.util.logging.Logger;
 
@@ -23,9 +25,12 @@ public abstract class Plugin {
     private static final Logger log = Logger.getLogger(Plugin.class.getName());
     private static final String FAILURE_TEXT = "ERROR";
 
-    private volatile Throwable lastError;
+    // Each server session's last error, keyed by its session (0 without sessions); no entry
+    // means none. Sessions call at once from their own threads.
+    private final Map<Long, Throwable> lastErrors = new ConcurrentHashMap<>();
     private volatile Short applicationType;
-    private final List<PluginFunction> currentFunctions = new ArrayList<>();
+    // The functions running on each thread, innermost last: sessions call at once.
+    private final ThreadLocal<Deque<PluginFunction>> currentFunctions = ThreadLocal.withInitial(ArrayDeque::new);
     private PluginBridge pluginBridge;
 
     public abstract QuadChar getShortId();
@@ -58,9 +63,7 @@ public abstract class Plugin {
     }
 
     public final PluginFunction getCurrentFunction() {
-        synchronized (currentFunctions) {
-            return currentFunctions.isEmpty() ? null : currentFunctions.get(currentFunctions.size() - 1);
-        }
+        return currentFunctions.get().peekLast();
     }
 
     /** Start-up hook, called once the bridge is known. */
@@ -78,12 +81,12 @@ public abstract class Plugin {
 
     /** Runs one call; a failure of the method becomes the last error and the failure value. */
     public final void invokeFunctionNoErrors(PluginFunction function, PluginContext context, Object[] args) {
+        // This may be another thread than FileMaker's (a GUI function): the session goes with the call.
+        long outerSession = CallSession.enter(context.getSessionId());
         if (!isLastErrorFunction(function.getName())) {
-            lastError = null;
+            lastErrors.remove(CallSession.current());
         }
-        synchronized (currentFunctions) {
-            currentFunctions.add(function);
-        }
+        currentFunctions.get().addLast(function);
         try {
             if (log.isLoggable(Level.FINER)) {
                 log.log(Level.FINER, "PluginFunction {0} invoked with converted args {1}",
@@ -99,9 +102,8 @@ public abstract class Plugin {
             }
             context.setFunctionResult(result);
         } finally {
-            synchronized (currentFunctions) {
-                currentFunctions.remove(currentFunctions.size() - 1);
-            }
+            currentFunctions.get().removeLast();
+            CallSession.restore(outerSession);
         }
     }
 
@@ -110,8 +112,8 @@ public abstract class Plugin {
      * is still that call's last error, so an earlier call's error does not stand in for it.
      */
     final void conversionFailed(PluginFunction function, Throwable error) {
-        if (!isLastErrorFunction(function.getName())) {
-            lastError = error;
+        if (!isLastErrorFunction(function.getName()) && error != null) {
+            lastErrors.put(CallSession.current(), error);
         }
     }
 
@@ -126,6 +128,14 @@ public abstract class Plugin {
     public void shutdown() {
     }
 
+    /**
+     * A server session ended: what the plug-in keeps for it goes. Overriders call this too.
+     * Runs on the thread FileMaker sends the message on, outside any call of that session.
+     */
+    public void sessionShutdown(long sessionId) {
+        lastErrors.remove(sessionId);
+    }
+
     public boolean isVersionCompatible(short apiVersion, short applicationType) {
         return true;
     }
@@ -134,7 +144,7 @@ public abstract class Plugin {
         if (error == null) {
             throw new IllegalArgumentException("lastError throwable must not be null.");
         }
-        lastError = error;
+        lastErrors.put(CallSession.current(), error);
         String message = "PluginFunction " + getCurrentFunction() + " got an error";
         if (args != null && args.length > 0) {
             message += " with converted args " + LogSafe.arguments(args);
@@ -142,8 +152,9 @@ public abstract class Plugin {
         log.log(Level.SEVERE, message, error);
     }
 
+    /** The last error of the current call's session. */
     protected Throwable getLastError() {
-        return lastError;
+        return lastErrors.get(CallSession.current());
     }
 
     /** The last error's text as a FileMaker value, or null (empty result) when there is none. */
@@ -154,7 +165,7 @@ public abstract class Plugin {
 
     /** The last error as the user reads it (see {@link FailureText}). */
     protected String getLastErrorString() {
-        Throwable error = lastError;
+        Throwable error = getLastError();
         return error == null ? null : FailureText.describe(error);
     }
 
@@ -188,10 +199,13 @@ public abstract class Plugin {
         return applicationType;
     }
 
-    /** FileMaker's 11-character options: preferences button from the 6th, idle from the 9th. */
+    /**
+     * FileMaker's 11-character options: preferences button from the 6th, idle from the 9th,
+     * session and file shutdown from the 10th (every plug-in keeps its last error per session).
+     */
     String getOptionString() {
         return getShortId().toString() + "1" + (this instanceof Configurable ? "Y" : "n") + "n" + "Y"
-                + (this instanceof IdleHandler ? "Y" : "n") + "n" + "n";
+                + (this instanceof IdleHandler ? "Y" : "n") + "Y" + "n";
     }
 
     public void setPluginBridge(PluginBridge bridge) {

@@ -209,6 +209,28 @@ public class PluginBridge {
         }
     }
 
+    /** A server session ended: the plug-in lets go of what it kept for it. Never throws into the host. */
+    public void fmxSessionShutdown(long sessionId) {
+        if (thePlugin == null) {
+            return;
+        }
+        try {
+            log.fine("Session " + sessionId + " shut down");
+            thePlugin.sessionShutdown(sessionId);
+        } catch (ThreadDeath death) {
+            throw death;
+        } catch (Throwable t) {
+            log.log(Level.SEVERE, "Uncaught exception at the end of session " + sessionId, t);
+        }
+    }
+
+    /** A file was closed in a server session; the plug-in keeps nothing per file yet. */
+    public void fmxFileShutdown(long sessionId, long fileId) {
+        if (log.isLoggable(Level.FINE)) {
+            log.fine("File " + fileId + " of session " + sessionId + " shut down");
+        }
+    }
+
     public void fmxDoAppPreferences(boolean unsafeCalls, long cStartScript, long cCurrentEnv) {
         if (!(thePlugin instanceof Configurable)) {
             return;

@@ -25,6 +25,7 @@ public class PluginContext implements Calculations {
     private final long cCurrentEnv;
     private final Thread filemakerThread;
     private final PluginFunction whichFunction;
+    private volatile long sessionId = CallSession.SHARED;
     private FMType functionResult;
 
     PluginContext(PluginBridge theBridge, Plugin thePlugin, boolean unsafeCalls, long cStartScript, long envCallback,
@@ -171,6 +172,32 @@ public class PluginContext implements Calculations {
         return filemakerThread;
     }
 
+    /** The server session this call runs in; {@link CallSession#SHARED} without one. */
+    public long getSessionId() {
+        return sessionId;
+    }
+
+    /** Asks FileMaker once, when the call starts, which session the call's environment belongs to. */
+    void takeSession() {
+        setSessionId(sessionOf(cCurrentEnv));
+    }
+
+    void setSessionId(long sessionId) {
+        this.sessionId = sessionId;
+    }
+
+    /** The session of an environment; the shared one without an environment or without the native. */
+    static long sessionOf(long environment) {
+        if (environment == 0) {
+            return CallSession.SHARED;
+        }
+        try {
+            return _sessionId(environment);
+        } catch (UnsatisfiedLinkError e) {
+            return CallSession.SHARED;
+        }
+    }
+
     PluginFunction getWhichFunction() {
         return whichFunction;
     }
@@ -201,6 +228,8 @@ public class PluginContext implements Calculations {
             long envCallback, boolean noEnvironment);
 
     private static native long _getSqlResult();
+
+    private static native long _sessionId(long cCurrentEnv);
 
     private native short _triggerScript(String filename, String scriptName, int scriptControl, long parameterHandle,
             long cStartScript);

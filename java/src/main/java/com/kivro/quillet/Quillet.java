@@ -1,7 +1,7 @@
 package com.kivro.quillet;
 
-import com.kivro.fmplugin.DiffPlugin;
 import com.kivro.fmplugin.DiffReport;
+import com.kivro.plinth.CallSession;
 import com.kivro.plinth.FMFunction;
 import com.kivro.plinth.FeedbackException;
 import com.kivro.plinth.logging.LogSafe;
@@ -23,7 +23,9 @@ import java.io.FileNotFoundException;
 import java.io.IOException;
 import java.util.Arrays;
 import java.util.List;
+import java.util.Map;
 import java.util.Properties;
+import java.util.concurrent.ConcurrentHashMap;
 import java.util.logging.Level;
 import java.util.logging.Logger;
 
@@ -41,8 +43,8 @@ public class Quillet extends RegisterablePlugin {
     }
 
     private final Logger log = Logger.getLogger(Quillet.class.getName());
-    private QuilletModel model;
-    private final DiffPlugin diffModel = new DiffPlugin();
+    // Keyed by server session (0 without sessions); an entry is made at its session's first use.
+    private final Map<Long, SessionState> sessions = new ConcurrentHashMap<>();
     private final RegExPlugin regexModel = new RegExPlugin();
 
     @Override
@@ -66,20 +68,44 @@ public class Quillet extends RegisterablePlugin {
     }
 
     /**
-     * Closes the open document. The plug-in object outlives a shutdown (a later start-up in the
-     * same process reuses it), so the closed document is forgotten too.
+     * Closes every session's open document. The plug-in object outlives a shutdown (a later
+     * start-up in the same process reuses it), so the closed documents are forgotten too.
      */
     @Override
     public void shutdown() {
         super.shutdown();
-        if (model != null) {
-            try {
-                model.close();
-            } catch (IOException | RuntimeException e) {
-                log.log(Level.SEVERE, "Could not close " + model, e);
-            }
-            model = null;
+        for (Long session : sessions.keySet()) {
+            endSession(session);
         }
+    }
+
+    /** The session's document is closed (its working folder removed) and its styles forgotten. */
+    @Override
+    public void sessionShutdown(long sessionId) {
+        super.sessionShutdown(sessionId);
+        endSession(sessionId);
+    }
+
+    private void endSession(long sessionId) {
+        SessionState ended = sessions.remove(sessionId);
+        if (ended == null) {
+            return;
+        }
+        QuilletModel document = ended.document();
+        try {
+            ended.forgetDocument();
+        } catch (IOException | RuntimeException e) {
+            log.log(Level.SEVERE, "Could not close " + document, e);
+        }
+    }
+
+    /** The state of the session of the call in progress. */
+    private SessionState session() {
+        return stateOf(CallSession.current());
+    }
+
+    SessionState stateOf(long sessionId) {
+        return sessions.computeIfAbsent(sessionId, id -> new SessionState());
     }
 
     @FMFunction
@@ -103,8 +129,9 @@ public class Quillet extends RegisterablePlugin {
             throw new FeedbackException("containerOrUrl must not be empty");
         }
         // A failed load must not leave the previous document open.
-        cancelDocument();
-        model = ModelFactory.modelForInput(input(containerOrUrl), properties, true);
+        SessionState session = session();
+        session.closeDocument();
+        session.open(ModelFactory.modelForInput(input(containerOrUrl), properties, true));
         return successValue();
     }
 
@@ -160,7 +187,7 @@ public class Quillet extends RegisterablePlugin {
 
     @FMFunction
     public FMType QuilletDocCancel() throws Exception {
-        cancelDocument();
+        session().closeDocument();
         return successValue();
     }
 
@@ -193,31 +220,31 @@ public class Quillet extends RegisterablePlugin {
     @FMFunction(prototype = "color ; styles { ; open ; close }")
     public FMType QuilletStyleAddedText(Color color, String styles, String open, String close) {
         Color c = color == null ? new Color(0, 255, 0) : color;
-        return diffModel.diffStyleAddedText(c.getRed(), c.getGreen(), c.getBlue(), styles, open, close);
+        return session().comparison().diffStyleAddedText(c.getRed(), c.getGreen(), c.getBlue(), styles, open, close);
     }
 
     /** An empty colour means red. */
     @FMFunction(prototype = "color ; styles { ; open ; close }")
     public FMType QuilletStyleDeletedText(Color color, String styles, String open, String close) {
         Color c = color == null ? new Color(255, 0, 0) : color;
-        return diffModel.diffStyleDeletedText(c.getRed(), c.getGreen(), c.getBlue(), styles, open, close);
+        return session().comparison().diffStyleDeletedText(c.getRed(), c.getGreen(), c.getBlue(), styles, open, close);
     }
 
     /** An empty colour means blue. */
     @FMFunction(prototype = "color ; styles { ; open ; close }")
     public FMType QuilletStyleModifiedText(Color color, String styles, String open, String close) {
         Color c = color == null ? new Color(0, 0, 255) : color;
-        return diffModel.diffStyleModifiedText(c.getRed(), c.getGreen(), c.getBlue(), styles, open, close);
+        return session().comparison().diffStyleModifiedText(c.getRed(), c.getGreen(), c.getBlue(), styles, open, close);
     }
 
     @FMFunction(prototype = "someText ; otherText { ; options }")
     public FMType QuilletDifferencesBetween(String someText, String otherText, String[] options) {
-        return diffModel.differencesBetween(someText, otherText, options);
+        return session().comparison().differencesBetween(someText, otherText, options);
     }
 
     @FMFunction(prototype = "someText ; otherText")
     public FMType QuilletDifferenceReport(String someText, String otherText) {
-        DiffReport report = diffModel.differenceReport(someText, otherText);
+        DiffReport report = session().comparison().differenceReport(someText, otherText);
         return new FMText("additions: " + report.getAddCount() + " " + report.getAddChars() + "\r"
                 + "modifications: " + report.getModCount() + " " + report.getModChars() + "\r"
                 + "deletions: " + report.getDeleteCount() + " " + report.getDeleteChars());
@@ -302,17 +329,11 @@ public class Quillet extends RegisterablePlugin {
     }
 
     private QuilletModel openDocument() throws FeedbackException {
-        if (model == null) {
+        QuilletModel document = session().document();
+        if (document == null) {
             throw new FeedbackException(LOAD_FIRST);
         }
-        return model;
+        return document;
     }
 
-    /** A document that fails to close stays open, and the failure is the caller's. */
-    private void cancelDocument() throws IOException {
-        if (model != null) {
-            model.close();
-            model = null;
-        }
-    }
 }

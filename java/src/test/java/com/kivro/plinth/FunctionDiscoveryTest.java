@@ -76,7 +76,7 @@ class FunctionDiscoveryTest {
         Map<String, String> found = discovered(quillet);
         assertEquals("0..0 ''", found.get("QuilletLastError"));
         assertEquals("0..0 ''", found.get("QuilletVersion"));
-        assertEquals("QLLT1YnYnnn", ((Plugin) quillet).getOptionString());
+        assertEquals("QLLT1YnYnYn", ((Plugin) quillet).getOptionString());
     }
 
     @Test
@@ -90,8 +90,8 @@ class FunctionDiscoveryTest {
             public void configure() {
             }
         }
-        assertEquals("DSCV1nnYnnn", new DiscoveryFixture().getOptionString());
-        assertEquals("DSCV1YnYYnn", new Idle().getOptionString());
+        assertEquals("DSCV1nnYnYn", new DiscoveryFixture().getOptionString());
+        assertEquals("DSCV1YnYYYn", new Idle().getOptionString());
     }
 
     @Test

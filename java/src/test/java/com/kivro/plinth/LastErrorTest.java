@@ -32,8 +32,13 @@ class LastErrorTest {
     private final Failing plugin = new Failing();
 
     private String call(String name) throws Exception {
+        return callIn(CallSession.SHARED, name);
+    }
+
+    private String callIn(long session, String name) throws Exception {
         StaticFunction function = new StaticFunction(Failing.class.getMethod(name));
         PluginContext context = new PluginContext(null, plugin, false, 0, 0, 0, Thread.currentThread(), function);
+        context.setSessionId(session);
         plugin.invokeFunctionNoErrors(function, context, new Object[0]);
         FMType result = context.getFunctionResult();
         return result == null ? null : result.getAsString();
@@ -49,6 +54,29 @@ class LastErrorTest {
         plugin.toThrow = null;
         assertEquals("done", call("Work"));
         assertNull(call("FailingLastError"));
+    }
+
+    @Test
+    void eachSessionKeepsItsOwnLastErrorAndLosesItAtSessionShutdown() throws Exception {
+        plugin.toThrow = new FeedbackException("session 7 failed");
+        assertEquals("ERROR", callIn(7, "Work"));
+        plugin.toThrow = new FeedbackException("session 9 failed");
+        assertEquals("ERROR", callIn(9, "Work"));
+        plugin.toThrow = null;
+        assertEquals("done", callIn(11, "Work"));
+
+        assertEquals("session 7 failed", callIn(7, "FailingLastError"));
+        assertEquals("session 9 failed", callIn(9, "FailingLastError"));
+        assertNull(callIn(11, "FailingLastError"));
+        assertNull(call("FailingLastError"), "the shared session saw no failure");
+
+        assertEquals("done", callIn(9, "Work"));
+        assertNull(callIn(9, "FailingLastError"), "a success clears only its own session's error");
+        assertEquals("session 7 failed", callIn(7, "FailingLastError"));
+
+        plugin.sessionShutdown(7);
+        assertNull(callIn(7, "FailingLastError"));
+        assertEquals(CallSession.SHARED, CallSession.current(), "the session ends with its call");
     }
 
     static Stream<Arguments> errors() {

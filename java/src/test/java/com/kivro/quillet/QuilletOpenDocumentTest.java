@@ -4,21 +4,21 @@ import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertThrows;
 import com.kivro.plinth.FeedbackException;
 import com.kivro.plinth.inputs.InputStreamInfo;
+import com.kivro.plinth.CallSession;
 import com.kivro.plinth.types.FMBinaryInterface;
 import com.kivro.plinth.types.FMData;
 import com.kivro.testing.LogCapture;
 import java.io.IOException;
 import java.io.OutputStream;
 import java.io.Reader;
-import java.lang.reflect.Field;
 import java.util.List;
 import org.junit.jupiter.api.AfterEach;
 import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
 
 /**
- * The one open document: a load closes it first (after its own argument check), shutdown
- * closes it once, and a document that fails to close is logged, not thrown.
+ * The open document of a session: a load closes it first (after its own argument check),
+ * shutdown closes it once, and a document that fails to close is logged, not thrown.
  */
 class QuilletOpenDocumentTest {
     private LogCapture log;
@@ -77,6 +77,23 @@ class QuilletOpenDocumentTest {
         assertEquals(List.of("SEVERE Could not close report.docx"), log.lines());
         quillet.shutdown();
         assertEquals(1, document.closes);
+    }
+
+    @Test
+    void sessionShutdownClosesOnlyThatSessionsDocument() throws Exception {
+        Quillet quillet = new Quillet();
+        FakeDocument ending = new FakeDocument(false);
+        FakeDocument staying = new FakeDocument(false);
+        quillet.stateOf(5).open(ending);
+        quillet.stateOf(6).open(staying);
+        quillet.sessionShutdown(5);
+        quillet.sessionShutdown(5);
+        assertEquals(1, ending.closes, "closed once, then forgotten");
+        assertEquals(0, staying.closes, "another session's document stays open");
+        assertEquals(staying, quillet.stateOf(6).document());
+        quillet.shutdown();
+        assertEquals(1, staying.closes, "plug-in shutdown closes every session's document");
+        assertEquals(List.of(), log.lines());
     }
 
     @Test
@@ -145,10 +162,8 @@ class QuilletOpenDocumentTest {
     }
 
     /** A document object of our own making, set directly as the open document. */
-    private static void open(Quillet quillet, QuilletModel document) throws ReflectiveOperationException {
-        Field model = Quillet.class.getDeclaredField("model");
-        model.setAccessible(true);
-        model.set(quillet, document);
+    private static void open(Quillet quillet, QuilletModel document) {
+        quillet.stateOf(CallSession.SHARED).open(document);
     }
 
     private static final class FakeDocument extends FakeDocumentBase {
