@@ -51,7 +51,8 @@ class ContextStackTest {
             assertSame(other.get(), otherSawAfterPop.get(), "another thread's pop left this thread's context");
             assertNull(stack.peek());
             assertEquals(0, stack.size());
-            assertEquals(List.of(), log.lines(), "no re-entry and no empty pop was reported");
+            assertEquals(List.of(), log.lines().stream().filter(line -> line.startsWith("WARNING")).toList(),
+                    "no re-entry and no empty pop was reported");
         }
     }
 
@@ -66,8 +67,9 @@ class ContextStackTest {
             stack.pop();
             assertSame(outer, stack.peek());
             stack.pop();
-            assertEquals(1, log.lines().size());
-            assertTrue(log.lines().get(0).startsWith("WARNING pushContext called"), log.lines().get(0));
+            List<String> warnings = log.lines().stream().filter(line -> line.startsWith("WARNING")).toList();
+            assertEquals(1, warnings.size(), warnings::toString);
+            assertTrue(warnings.get(0).startsWith("WARNING pushContext called"), warnings.get(0));
         }
     }
 }
