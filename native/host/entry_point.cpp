@@ -7,7 +7,7 @@ HOST_EXPORT void FM_CALL FMExternCallProc(FMCallBlock *block) {
   if (block == nullptr) {
     return;
   }
-  host::state().callBlock = *block;
+  host::rememberCallBlock(*block);
   switch (block->message) {
   case kFMXT_Init:
     host::handleInit(*block);

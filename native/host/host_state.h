@@ -1,5 +1,6 @@
-// Process-wide state of the native host. Written only on FileMaker's thread
-// (one message at a time), so it takes no lock.
+// Process-wide state of the native host. Written while FileMaker initialises
+// or shuts the plug-in down (one message at a time), so it takes no lock; the
+// last call block is the exception: a server sends messages from any thread.
 #pragma once
 
 #include "fm_plugin.h"
@@ -18,9 +19,6 @@ struct PluginMetadata {
 };
 
 struct HostState {
-  // A copy of the most recent call block: FileMaker's block lives only for
-  // its call, while natives read the instance id and script entry later.
-  std::optional<FMCallBlock> callBlock;
   int16_t appTypeCode = -1;
   std::string appTypeName = "Unknown";
   bool headless = false;
@@ -33,6 +31,12 @@ struct HostState {
 };
 
 HostState &state();
+
+// A copy of the most recent message's call block: FileMaker's block lives
+// only for its message, while natives read the instance id and script entry
+// later, on any thread. Both take a lock; the block is copied, never shared.
+void rememberCallBlock(const FMCallBlock &block);
+std::optional<FMCallBlock> lastCallBlock();
 
 // Text for %s arguments: an absent value prints as "(null)".
 inline const char *orNull(const std::optional<std::string> &text) {

@@ -78,7 +78,7 @@ PLINTH_NATIVE jshort JNICALL Java_com_kivro_plinth_PluginContext__1triggerScript
     return -1;
   }
   const FMData *parameterData = parameter != 0 ? fromHandle<const FMData>(parameter) : nullptr;
-  const std::optional<FMCallBlock> &block = host::state().callBlock;
+  const std::optional<FMCallBlock> block = host::lastCallBlock();
   if (!block || block->cStartScript == nullptr) {
     return -1; // no script entry from FileMaker yet
   }

@@ -97,7 +97,7 @@ jobject pluginClassLoader(JNIEnv *env) {
   if (vm.pluginClassLoader != nullptr) {
     return vm.pluginClassLoader;
   }
-  const std::optional<FMCallBlock> &block = host::state().callBlock;
+  const std::optional<FMCallBlock> block = host::lastCallBlock();
   auto path = platform::modulePath(block ? block->instanceID : 0);
   if (!path) {
     return nullptr;
@@ -214,7 +214,7 @@ jobject bridgeInstance(JNIEnv *env) {
     host::log("Could not locate sharedInstance static method\n");
     return nullptr;
   }
-  const std::optional<FMCallBlock> &block = host::state().callBlock;
+  const std::optional<FMCallBlock> block = host::lastCallBlock();
   jstring bundlePath = javaString(env, platform::modulePath(block ? block->instanceID : 0));
   jstring version = env->NewStringUTF(kHostVersion);
   jstring logPath = javaString(env, host::currentLogPath());
@@ -248,18 +248,17 @@ jmethodID bridgeMethod(JNIEnv *env, const char *name, const char *descriptor) {
 
 void releaseBridge(JNIEnv *env) {
   VmState &vm = state();
-  if (vm.bridgeInstance != nullptr) {
-    env->DeleteGlobalRef(vm.bridgeInstance);
+  // Forgotten before deleted: a thread that reads them meanwhile sees none rather than a dead reference.
+  if (jobject instance = vm.bridgeInstance.exchange(nullptr); instance != nullptr) {
+    env->DeleteGlobalRef(instance);
   }
   exceptionCheck(env);
   host::log("Deleted Global Reference to Plugin Bridge\n");
-  vm.bridgeInstance = nullptr;
-  if (vm.bridgeClass != nullptr) {
-    env->DeleteGlobalRef(vm.bridgeClass);
+  if (jclass bridge = vm.bridgeClass.exchange(nullptr); bridge != nullptr) {
+    env->DeleteGlobalRef(bridge);
   }
   exceptionCheck(env);
   host::log("Deleted the Global Reference to Plugin Bridge Class\n");
-  vm.bridgeClass = nullptr;
 }
 
 } // namespace vm

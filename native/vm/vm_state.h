@@ -21,9 +21,11 @@ struct VmState {
   std::string libDirectory;         // the runtime's lib folder, for the VM options
   int runtimeMajorVersion = 0;      // 0 when it cannot be told
   JavaVM *javaVM = nullptr;
-  jobject pluginClassLoader = nullptr; // kept for the whole process
-  jclass bridgeClass = nullptr;
-  jobject bridgeInstance = nullptr;
+  // Global references made at start-up and let go at shutdown; atomic because
+  // function calls and session messages read them on FileMaker's other threads.
+  std::atomic<jobject> pluginClassLoader{nullptr}; // kept for the whole process
+  std::atomic<jclass> bridgeClass{nullptr};
+  std::atomic<jobject> bridgeInstance{nullptr};
 };
 
 VmState &state();

@@ -128,8 +128,9 @@ TEST_F(Messages, UnknownMessageCodesChangeNothingAndLogNothing) {
     block.result = 1234;
     FMExternCallProc(&block);
     EXPECT_EQ(intptr_t{block.result}, 1234); // a copy: the packed field is not aligned
-    ASSERT_TRUE(host::state().callBlock);
-    EXPECT_EQ(host::state().callBlock->message, code);
+    const std::optional<FMCallBlock> kept = host::lastCallBlock();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->message, code);
   }
   EXPECT_EQ(host::state().appTypeCode, -1);
   EXPECT_FALSE(std::filesystem::exists(env.profileLogFolder()));

@@ -142,7 +142,7 @@ TEST_F(ContextNatives, SqlPassesTheSeparatorsAndResultsLiveUntilClearMemory) {
 TEST_F(ContextNatives, ScriptStartGetsTheTextsTheControlCodeAndAnOptionalParameter) {
   FMCallBlock block{};
   block.cStartScript = &recordScriptStart;
-  host::state().callBlock = block;
+  host::rememberCallBlock(block);
   const size_t baseline = fmhost::totalLiveCount();
 
   EXPECT_EQ(Java_com_kivro_plinth_PluginContext__1triggerScript(env, nullptr, javaString(u"Invoices"),

@@ -8,6 +8,7 @@ import com.kivro.plinth.types.FMText;
 import com.kivro.plinth.types.FMType;
 import java.awt.EventQueue;
 import java.awt.GraphicsEnvironment;
+import java.util.concurrent.atomic.AtomicInteger;
 import java.util.logging.Level;
 import java.util.logging.Logger;
 import javax.swing.JOptionPane;
@@ -27,8 +28,9 @@ final class FunctionCalls {
     private final HostServices host;
     private final FileMakerThread fileMaker;
     private final GuiTaskRunner guiTasks;
-    private int callCounter;
-    private Throwable lastErrorComplainedAbout;
+    // Sessions on a server call from several threads at once.
+    private final AtomicInteger callCounter = new AtomicInteger();
+    private volatile Throwable lastErrorComplainedAbout;
 
     FunctionCalls(PluginBridge bridge, Plugin plugin, FunctionRegistry registry, HostServices host,
             FileMakerThread fileMaker, GuiTaskRunner guiTasks) {
@@ -113,7 +115,7 @@ final class FunctionCalls {
     }
 
     int callCounter() {
-        return callCounter;
+        return callCounter.get();
     }
 
     private void logCallStart(PluginFunction function, long[] parameterTokens) {
@@ -195,10 +197,11 @@ final class FunctionCalls {
     }
 
     private void countCall() {
-        if (++callCounter >= CALLS_PER_GARBAGE_COLLECTION) {
+        int counted = callCounter.incrementAndGet();
+        // Only the call that reaches the count collects; the others go on counting from 0.
+        if (counted >= CALLS_PER_GARBAGE_COLLECTION && callCounter.compareAndSet(counted, 0)) {
             log.fine("Garbage collection");
             System.gc();
-            callCounter = 0;
         }
     }
 }

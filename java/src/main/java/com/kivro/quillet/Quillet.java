@@ -129,22 +129,20 @@ public class Quillet extends RegisterablePlugin {
             throw new FeedbackException("containerOrUrl must not be empty");
         }
         // A failed load must not leave the previous document open.
-        SessionState session = session();
-        session.closeDocument();
-        session.open(ModelFactory.modelForInput(input(containerOrUrl), properties, true));
+        session().replaceDocument(() -> ModelFactory.modelForInput(input(containerOrUrl), properties, true));
         return successValue();
     }
 
     @FMFunction
     public FMType QuilletDocListFields() throws Exception {
-        List<String> fields = openDocument().getFieldList();
+        List<String> fields = withDocument(QuilletModel::getFieldList);
         return FMType.bestTypeForJavaObject(fields);
     }
 
     @FMFunction(prototype = "name")
     public FMType QuilletDocReadValue(String name) throws Exception {
         requireName(name);
-        Object value = openDocument().readValue(name);
+        Object value = withDocument(document -> document.readValue(name));
         // Multi-line fields hold line feeds; FileMaker's paragraphs are carriage returns.
         if (value instanceof String text) {
             value = PluginUtils.convertLineBreaksToFileMaker(text);
@@ -155,8 +153,11 @@ public class Quillet extends RegisterablePlugin {
     @FMFunction(prototype = "name ; value")
     public FMType QuilletDocWriteValue(String name, FMData value) throws Exception {
         requireName(name);
-        QuilletModel document = openDocument();
-        document.writeValue(name, PlainValues.of(value, currentContext()));
+        Object written = PlainValues.of(value, currentContext());
+        withDocument(document -> {
+            document.writeValue(name, written);
+            return null;
+        });
         return successValue();
     }
 
@@ -165,24 +166,29 @@ public class Quillet extends RegisterablePlugin {
         if (searchText == null) {
             throw new FeedbackException("searchString must not be empty");
         }
-        openDocument().replaceText(searchText, replaceText == null ? "" : replaceText);
+        withDocument(document -> {
+            document.replaceText(searchText, replaceText == null ? "" : replaceText);
+            return null;
+        });
         return successValue();
     }
 
     @FMFunction(prototype = "path {; flatten=true }")
     public FMType QuilletDocSaveFile(String path, String[] options) throws Exception {
-        QuilletModel document = openDocument();
-        setFlatten(document, options);
-        File target = DocumentFiles.target(path, document);
-        DocumentFiles.write(document, target);
-        return new FMText(DocumentFiles.fileMakerPath(target));
+        return withDocument(document -> {
+            setFlatten(document, options);
+            File target = DocumentFiles.target(path, document);
+            DocumentFiles.write(document, target);
+            return new FMText(DocumentFiles.fileMakerPath(target));
+        });
     }
 
     @FMFunction(prototype = "newName {; flatten=true }")
     public FMBinary QuilletDocSaveContainer(String newName, String[] options) throws Exception {
-        QuilletModel document = openDocument();
-        setFlatten(document, options);
-        return DocumentFiles.container(document, newName);
+        return withDocument(document -> {
+            setFlatten(document, options);
+            return DocumentFiles.container(document, newName);
+        });
     }
 
     @FMFunction
@@ -328,12 +334,9 @@ public class Quillet extends RegisterablePlugin {
         }
     }
 
-    private QuilletModel openDocument() throws FeedbackException {
-        QuilletModel document = session().document();
-        if (document == null) {
-            throw new FeedbackException(LOAD_FIRST);
-        }
-        return document;
+    /** The work on this session's open document, under the session's lock. */
+    private <T> T withDocument(SessionState.DocumentWork<T> work) throws Exception {
+        return session().withDocument(LOAD_FIRST, work);
     }
 
 }

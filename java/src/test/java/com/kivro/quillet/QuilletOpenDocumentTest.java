@@ -12,6 +12,7 @@ import java.io.IOException;
 import java.io.OutputStream;
 import java.io.Reader;
 import java.util.List;
+import java.util.concurrent.atomic.AtomicInteger;
 import org.junit.jupiter.api.AfterEach;
 import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
@@ -84,8 +85,8 @@ class QuilletOpenDocumentTest {
         Quillet quillet = new Quillet();
         FakeDocument ending = new FakeDocument(false);
         FakeDocument staying = new FakeDocument(false);
-        quillet.stateOf(5).open(ending);
-        quillet.stateOf(6).open(staying);
+        quillet.stateOf(5).replaceDocument(() -> ending);
+        quillet.stateOf(6).replaceDocument(() -> staying);
         quillet.sessionShutdown(5);
         quillet.sessionShutdown(5);
         assertEquals(1, ending.closes, "closed once, then forgotten");
@@ -94,6 +95,30 @@ class QuilletOpenDocumentTest {
         quillet.shutdown();
         assertEquals(1, staying.closes, "plug-in shutdown closes every session's document");
         assertEquals(List.of(), log.lines());
+    }
+
+    // Without session ids every caller shares one session and so one document: two threads'
+    // calls must take turns on it, or a half-written document would be read or saved.
+    @Test
+    void callsOfOneSessionTakeTurnsOnItsDocument() throws Exception {
+        Quillet quillet = new Quillet();
+        OverlapDocument document = new OverlapDocument();
+        open(quillet, document);
+        Runnable reads = () -> {
+            for (int i = 0; i < 40; i++) {
+                try {
+                    quillet.QuilletDocReadValue("x");
+                } catch (Exception e) {
+                    throw new AssertionError(e);
+                }
+            }
+        };
+        Thread other = new Thread(reads);
+        other.start();
+        reads.run();
+        other.join();
+        assertEquals(80, document.calls.get());
+        assertEquals(1, document.mostAtOnce.get(), "two calls worked on the document at once");
     }
 
     @Test
@@ -162,8 +187,8 @@ class QuilletOpenDocumentTest {
     }
 
     /** A document object of our own making, set directly as the open document. */
-    private static void open(Quillet quillet, QuilletModel document) {
-        quillet.stateOf(CallSession.SHARED).open(document);
+    private static void open(Quillet quillet, QuilletModel document) throws Exception {
+        quillet.stateOf(CallSession.SHARED).replaceDocument(() -> document);
     }
 
     private static final class FakeDocument extends FakeDocumentBase {
@@ -185,6 +210,27 @@ class QuilletOpenDocumentTest {
         @Override
         public String toString() {
             return "report.docx";
+        }
+    }
+
+    /** Notes how many calls are inside it at once; each stays a moment so overlaps show. */
+    private static final class OverlapDocument extends FakeDocumentBase {
+        final AtomicInteger calls = new AtomicInteger();
+        final AtomicInteger mostAtOnce = new AtomicInteger();
+        private final AtomicInteger inside = new AtomicInteger();
+
+        @Override
+        public Object readValue(String fieldName) {
+            int now = inside.incrementAndGet();
+            mostAtOnce.accumulateAndGet(now, Math::max);
+            try {
+                Thread.sleep(1);
+            } catch (InterruptedException e) {
+                Thread.currentThread().interrupt();
+            }
+            calls.incrementAndGet();
+            inside.decrementAndGet();
+            return "v";
         }
     }
 
