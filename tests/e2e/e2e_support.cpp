@@ -1,5 +1,9 @@
 #include "e2e_support.h"
 
+#include <unzip.h>
+
+#include <map>
+
 #include "app/host_state.h"
 
 #include <algorithm>
@@ -72,6 +76,29 @@ bool contains(const std::vector<std::string> &lines, const std::string &line) {
 
 long countOf(const std::vector<std::string> &lines, const std::string &prefix) {
   return std::count_if(lines.begin(), lines.end(), [&](const std::string &line) { return line.starts_with(prefix); });
+}
+
+// Entry name to bytes of a ZIP file; folder entries are left out.
+std::map<std::string, std::string> unzipFile(const std::string &path) {
+  std::map<std::string, std::string> entries;
+  unzFile zip = unzOpen(path.c_str());
+  if (zip == nullptr) return entries;
+  for (int status = unzGoToFirstFile(zip); status == UNZ_OK; status = unzGoToNextFile(zip)) {
+    char name[1024];
+    unz_file_info info{};
+    if (unzGetCurrentFileInfo(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) break;
+    const std::string entry(name);
+    if (entry.ends_with("/")) continue;
+    std::string bytes(info.uncompressed_size, '\0');
+    unzOpenCurrentFile(zip);
+    const int read = unzReadCurrentFile(zip, bytes.data(), static_cast<unsigned>(bytes.size()));
+    unzCloseCurrentFile(zip);
+    if (read < 0) break;
+    bytes.resize(static_cast<size_t>(read));
+    entries[entry] = bytes;
+  }
+  unzClose(zip);
+  return entries;
 }
 
 } // namespace e2e

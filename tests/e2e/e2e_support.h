@@ -5,6 +5,7 @@
 #include "../native/host/test_support.h"
 #include "driver/plugin_session.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,9 @@ std::string testFolder(PluginRun &run, const std::string &name);
 // Writes the bytes to the named file in the folder (making the folders on the
 // way) and gives its path.
 std::string fileWith(const std::string &folder, const std::string &name, const std::string &bytes);
+
+// Entry name to bytes of a ZIP file; folder entries are left out (none when it is no ZIP file).
+std::map<std::string, std::string> unzipFile(const std::string &path);
 
 bool contains(const std::vector<std::string> &lines, const std::string &line);
 long countOf(const std::vector<std::string> &lines, const std::string &prefix);

@@ -2,6 +2,8 @@
 // own threads each keep their own open document and last error, and the end
 // of one session closes its document and nothing of the others'.
 #include "e2e_support.h"
+#include "objects/call_faults.h"
+#include "styled_text_view.h"
 
 #include <gtest/gtest.h>
 
@@ -70,32 +72,50 @@ std::string minimalDocx() {
   });
 }
 
-// Four sessions at once, each with its own XML document: every read and every
-// saved file is the session's own, and each session's last error is its own
-// (odd sessions fail one write, even ones do not).
-TEST_F(ServerSessions, EachSessionReadsWritesAndSavesOnlyItsOwnDocument) {
+std::string sample(const std::string &name) { return std::string(FIXTURES_DIR) + "/../../docs/samples/" + name; }
+
+// One kind of document a session fills: where it comes from, the name written
+// and read, and the part of the saved file that holds the value.
+struct Kind {
+  const char *ending;
+  std::string source;
+  const char *field;
+  const char *part; // inside the saved ZIP file; empty for a plain file
+};
+
+// Four sessions at once, each filling its own Word template, workbook and XML
+// file in turn: every read and every saved file is the session's own, each
+// session's last error is its own (odd sessions fail one write, even ones do
+// not), and so are its comparison styles.
+TEST_F(ServerSessions, EachSessionReadsWritesAndSavesOnlyItsOwnDocuments) {
+  const std::vector<Kind> kinds = {
+      {"docx", sample("letter.docx"), "Name", "word/document.xml"},
+      {"xlsx", sample("invoice.xlsx"), "B3", "xl/sharedStrings.xml"},
+      {"xml", "", "/a/b", ""},
+  };
   std::vector<fmhost::SessionScript> scripts;
-  std::vector<std::string> saved;
   for (int s = 1; s <= kSessions; ++s) {
     const std::string name = "s" + std::to_string(s);
-    const std::string source = fileWith(folder, name + ".xml", "<a><b>start</b></a>");
-    saved.push_back(folder + name + "-saved.xml");
     fmhost::SessionScript script;
     script.place = {static_cast<uintptr_t>(100 + s), 1};
-    script.calculations.push_back("QuilletDocLoad(" + e2e::quoted(source) + ")");
-    for (int round = 0; round < kRounds; ++round) {
-      const std::string value = name + "-" + std::to_string(round);
-      script.calculations.push_back("QuilletDocWriteValue(\"/a/b\"; " + e2e::quoted(value) + ")");
-      script.calculations.push_back("QuilletDocReadValue(\"/a/b\")");
+    script.calculations.push_back("QuilletStyleAddedText(RGB(" + std::to_string(s) + "; 0; 0); \"\")");
+    for (const Kind &kind : kinds) {
+      const std::string source =
+          kind.source.empty() ? fileWith(folder, name + ".xml", "<a><b>start</b></a>") : kind.source;
+      script.calculations.push_back("QuilletDocLoad(" + e2e::quoted(source) + ")");
+      for (int round = 0; round < kRounds; ++round) {
+        const std::string value = name + "-" + kind.ending + "-" + std::to_string(round);
+        script.calculations.push_back("QuilletDocWriteValue(\"" + std::string(kind.field) + "\"; " +
+                                      e2e::quoted(value) + ")");
+        script.calculations.push_back("QuilletDocReadValue(\"" + std::string(kind.field) + "\")");
+      }
+      script.calculations.push_back("QuilletDocSaveFile(" + e2e::quoted(folder + name + "-saved." + kind.ending) +
+                                    ")");
     }
-    if (s % 2 == 1) {
-      script.calculations.push_back("QuilletDocWriteValue(\"/a/" + name + "\"; \"v\")");
-    } else {
-      script.calculations.push_back("QuilletDocWriteValue(\"/a/b\"; " + e2e::quoted(name + "-last") + ")");
-    }
+    script.calculations.push_back(s % 2 == 1 ? "QuilletDocWriteValue(\"/a/" + name + "\"; \"v\")"
+                                             : "QuilletDocWriteValue(\"/a/b\"; \"last\")");
     script.calculations.push_back("QuilletLastError");
-    script.calculations.push_back("QuilletDocSaveFile(" + e2e::quoted(saved.back()) + ")");
-    script.calculations.push_back("QuilletDocReadValue(\"/a/b\")");
+    script.calculations.push_back("QuilletDifferencesBetween(\"\"; \"abc\")");
     scripts.push_back(script);
   }
 
@@ -111,24 +131,50 @@ TEST_F(ServerSessions, EachSessionReadsWritesAndSavesOnlyItsOwnDocument) {
       EXPECT_EQ(answer.error, 0) << answer.reason;
       texts.push_back(answer.value.asText().toUtf8());
     }
-    size_t at = 0;
-    EXPECT_EQ(texts[at++], "1") << "load";
-    for (int round = 0; round < kRounds; ++round) {
-      EXPECT_EQ(texts[at++], "1") << "write " << round;
-      EXPECT_EQ(texts[at++], name + "-" + std::to_string(round)) << "read " << round;
+    size_t at = 1; // after the style setting
+    for (const Kind &kind : kinds) {
+      EXPECT_EQ(texts[at++], "1") << "load " << kind.ending;
+      for (int round = 0; round < kRounds; ++round) {
+        EXPECT_EQ(texts[at++], "1") << "write " << kind.ending << " " << round;
+        EXPECT_EQ(texts[at++], name + "-" + kind.ending + "-" + std::to_string(round)) << "read " << round;
+      }
+      const std::string saved = folder + name + "-saved." + kind.ending;
+      EXPECT_EQ(texts[at++], "file:" + saved);
+      // Read back from the file: the session's last value, and no other session's.
+      const std::string bytes = *kind.part == '\0' ? readFile(saved) : unzipFile(saved)[kind.part];
+      EXPECT_NE(bytes.find(name + "-" + kind.ending + "-" + std::to_string(kRounds - 1)), std::string::npos)
+          << saved;
+      for (int other = 1; other <= kSessions; ++other) {
+        if (other != s) {
+          EXPECT_EQ(bytes.find("s" + std::to_string(other) + "-"), std::string::npos) << saved;
+        }
+      }
     }
     const bool fails = s % 2 == 1;
     EXPECT_EQ(texts[at++], fails ? "ERROR" : "1");
     EXPECT_EQ(texts[at++], fails ? "Could not write to non-existent XML node: /a/" + name : "");
-    EXPECT_EQ(texts[at++], "file:" + saved[s - 1]);
-    const std::string last = fails ? name + "-" + std::to_string(kRounds - 1) : name + "-last";
-    EXPECT_EQ(texts[at++], last);
-    EXPECT_EQ(readFile(saved[s - 1]), "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a><b>" + last + "</b></a>");
+    EXPECT_EQ(styledView(answers[at++].value.asText()), "[abc|" + std::to_string(s) + ",0,0|0]");
   }
-  // Calls outside any session share session 0, which saw no failure and has no document.
+  // Calls outside any session share session 0, which saw no failure, has no
+  // document and keeps the styles a plug-in starts with.
   EXPECT_EQ(lastError(run), "");
+  EXPECT_EQ(styledView(run.session().evaluate("QuilletDifferencesBetween(\"\"; \"abc\")").value.asText()),
+            "[abc|0,200,0|0]");
   EXPECT_EQ(run.text("QuilletDocReadValue(\"/a/b\")"), "ERROR");
   EXPECT_EQ(lastError(run), "You must load a document using the QuilletDocLoad function first");
+}
+
+// A FileMaker that cannot say which session a call runs in (the call fails,
+// or FileMaker is older than the call) puts every call in the one shared
+// session: a document loaded so is the one the plain calls see.
+TEST_F(ServerSessions, WithoutAnAnswerToWhichSessionCallsShareOneSession) {
+  const std::string source = fileWith(folder, "shared.xml", "<a><b>shared</b></a>");
+  fmhost::failCall("FM_ExprEnv_SessionID");
+  const fmhost::Evaluation load = run.session().evaluate("QuilletDocLoad(" + e2e::quoted(source) + ")", {301, 1});
+  EXPECT_EQ(load.value.asText().toUtf8(), "1");
+  EXPECT_EQ(run.text("QuilletDocReadValue(\"/a/b\")"), "shared");
+  EXPECT_EQ(run.session().evaluate("QuilletDocReadValue(\"/a/b\")", {301, 1}).value.asText().toUtf8(), "ERROR")
+      << "session 301, asked rightly this time, has no document of its own";
 }
 
 // The end of a session closes its document, which removes its working folder;

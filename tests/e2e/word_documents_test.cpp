@@ -5,7 +5,6 @@
 #include "e2e_support.h"
 
 #include <gtest/gtest.h>
-#include <unzip.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -66,28 +65,6 @@ std::vector<std::pair<std::string, std::string>> templateParts(int controls) {
   };
 }
 
-// Entry name to bytes of a ZIP file; folder entries are left out.
-std::map<std::string, std::string> unzipFile(const std::string &path) {
-  std::map<std::string, std::string> entries;
-  unzFile zip = unzOpen(path.c_str());
-  if (zip == nullptr) return entries;
-  for (int status = unzGoToFirstFile(zip); status == UNZ_OK; status = unzGoToNextFile(zip)) {
-    char name[1024];
-    unz_file_info info{};
-    if (unzGetCurrentFileInfo(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) break;
-    const std::string entry(name);
-    if (entry.ends_with("/")) continue;
-    std::string bytes(info.uncompressed_size, '\0');
-    unzOpenCurrentFile(zip);
-    const int read = unzReadCurrentFile(zip, bytes.data(), static_cast<unsigned>(bytes.size()));
-    unzCloseCurrentFile(zip);
-    if (read < 0) break;
-    bytes.resize(static_cast<size_t>(read));
-    entries[entry] = bytes;
-  }
-  unzClose(zip);
-  return entries;
-}
 
 class WordDocuments : public ::testing::Test {
 protected:
