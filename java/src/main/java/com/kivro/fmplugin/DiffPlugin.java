@@ -53,15 +53,16 @@ public class DiffPlugin {
         if (hunks.isEmpty()) {
             return new FMText(before, true);
         }
+        Map<ChangeKind, KindDisplay> shown = KindDisplay.copies(displays);
         if (before.isEmpty()) {
-            return wholly(after, ChangeKind.ADDED);
+            return wholly(after, shown.get(ChangeKind.ADDED));
         }
         if (after.isEmpty()) {
-            return wholly(before, ChangeKind.DELETED);
+            return wholly(before, shown.get(ChangeKind.DELETED));
         }
-        SegmentBuffer out = new SegmentBuffer(displays);
+        SegmentBuffer out = new SegmentBuffer(shown);
         new DiffWalk(out, verbose).walkLines(oldLines, newLines, hunks);
-        return styled(out);
+        return styled(out, shown);
     }
 
     /** Runs and characters of each kind of change between the two texts. */
@@ -94,8 +95,7 @@ public class DiffPlugin {
      * leaves nothing to show. Line breaks go back to FileMaker's carriage returns like every
      * other result of the comparison.
      */
-    private FMText wholly(String text, ChangeKind kind) {
-        KindDisplay display = displays.get(kind);
+    private static FMText wholly(String text, KindDisplay display) {
         if (display.isHidden()) {
             return new FMText("");
         }
@@ -104,11 +104,11 @@ public class DiffPlugin {
         return result;
     }
 
-    private FMText styled(SegmentBuffer out) {
+    private static FMText styled(SegmentBuffer out, Map<ChangeKind, KindDisplay> shown) {
         FMText result = new FMText(out.text());
         Map<ChangeKind, FMCharacterStyle> styles = new EnumMap<>(ChangeKind.class);
         for (SegmentBuffer.Range range : out.ranges()) {
-            FMCharacterStyle style = styles.computeIfAbsent(range.kind, kind -> styleOf(displays.get(kind)));
+            FMCharacterStyle style = styles.computeIfAbsent(range.kind, kind -> styleOf(shown.get(kind)));
             result.setStyle(style, range.start, range.length);
         }
         return result;

@@ -5,7 +5,8 @@ import java.util.Map;
 
 /**
  * How one kind of change is shown: a colour (none hides the kind), face names, and texts put
- * before and after every segment of that kind.
+ * before and after every segment of that kind. Settings may change while another thread
+ * compares, so a comparison works on a {@link #copy} taken when it starts.
  */
 final class KindDisplay {
     /** The kind's faces are kept, but its colour goes: the kind is hidden. */
@@ -30,7 +31,23 @@ final class KindDisplay {
         return displays;
     }
 
-    void set(int red, int green, int blue, String styles, String open, String close) {
+    /** This display as it is now, for one comparison. */
+    synchronized KindDisplay copy() {
+        KindDisplay copy = new KindDisplay(0, 0, 0, styles);
+        copy.color = color;
+        copy.open = open;
+        copy.close = close;
+        return copy;
+    }
+
+    /** Every kind's display as it is now. */
+    static Map<ChangeKind, KindDisplay> copies(Map<ChangeKind, KindDisplay> displays) {
+        Map<ChangeKind, KindDisplay> copies = new EnumMap<>(ChangeKind.class);
+        displays.forEach((kind, display) -> copies.put(kind, display.copy()));
+        return copies;
+    }
+
+    synchronized void set(int red, int green, int blue, String styles, String open, String close) {
         if (HIDE.equals(styles)) {
             color = null;
         } else {
