@@ -5,6 +5,7 @@
 
 #include "app/host_state.h"
 #include "calc/calc_error.h"
+#include "calc/cancellation.h"
 #include "calc/host_functions.h"
 #include "calc/parser.h"
 #include "objects/character_style.h"
@@ -97,12 +98,15 @@ private:
       return numberData(it->second);
     if (auto field = HostState::instance().field(name)) return field->value;
     // A function without parameters is written without parentheses.
-    if (auto function = HostState::instance().findFunction(name); function && function->minArgs == 0)
+    if (auto function = HostState::instance().findFunction(name); function && function->minArgs == 0) {
+      stopWhenCancelled();
       return callExternal(*function, {});
+    }
     throw CalcError{error::kFieldMissing, "no field or constant named " + name};
   }
 
   Data call(const Node &node) {
+    stopWhenCancelled();
     const std::string lower = lowerAscii(node.name);
     const auto count = static_cast<int64_t>(node.children.size());
     if (lower == "get") return get(node);
@@ -122,6 +126,11 @@ private:
       return callExternal(*function, evaluateAll(node));
     }
     throw CalcError{error::kUnknownFunction, "no function named " + node.name};
+  }
+
+  // Every function call is a step at which a cancelled calculation stops.
+  static void stopWhenCancelled() {
+    if (cancelRequested()) throw CalcError{error::kUserCancelled, "cancelled"};
   }
 
   static void checkCount(const std::string &name, int64_t count, int64_t min, int64_t max) {

@@ -10,8 +10,11 @@
 
 namespace fmhost {
 
-// One calculation a line (blank lines skipped, a CR before the line end
-// dropped), or the whole content as one; none, with `error` set, when the
+// The calculations of a file: each starts on a new line and goes on over the
+// next lines while it is open (a parenthesis, bracket, text or comment, or an
+// operator or ";" last on its line); a line holding only ";" ends one,
+// unless it stands inside a text or comment. Blank lines between calculations are skipped; a CR before a line end
+// is dropped. Or the whole content as one. None, with `error` set, when the
 // file cannot be read.
 std::optional<std::vector<std::string>> readCalculations(const InputFile &input, std::string &error);
 

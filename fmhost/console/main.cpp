@@ -4,19 +4,25 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/host_state.h"
+#include "calc/cancellation.h"
 #include "console/calculation_input.h"
 #include "console/concurrent_sessions.h"
 #include "console/console_options.h"
 #include "console/failure_report.h"
 #include "console/interactive_prompt.h"
+#include "console/interrupts.h"
+#include "console/session_thread.h"
 #include "console/console_streams.h"
 #include "console/result_printer.h"
 #include "driver/plugin_session.h"
+#include "objects/error_codes.h"
 #include "objects/utf.h"
 
 using namespace fmhost;
@@ -28,6 +34,8 @@ std::FILE *g_err = stderr;
 std::vector<std::pair<std::string, std::string>> g_page; // for --html-page
 
 constexpr uint32_t kGetStringCapacity = 1024;
+// As a shell reports a command ended by Ctrl-C.
+constexpr int kInterruptedStatus = 130;
 
 void printInfoStrings(PluginSession &session) {
   std::fprintf(g_out, "name: %s\n", utf16ToUtf8(session.getString(kFMXT_NameStr, kGetStringCapacity)).c_str());
@@ -72,20 +80,39 @@ int runInfo(PluginSession &session, const ConsoleOptions &options) {
   return 0;
 }
 
-// The plug-in's own account of why the call answered ERROR. Calling it is
-// itself a call, which is why this is asked for with --last-error only.
-void printLastError(PluginSession &session) {
-  const auto name = lastErrorFunction(session.functions());
-  if (!name) {
+// What one calculation gave: worked out on the session thread, shown on the
+// console's. With the last error asked for, the plug-in's own account of an
+// ERROR result comes with it (calling for it is itself a call).
+struct Outcome {
+  Evaluation result;
+  bool askedLastError = false;
+  std::optional<std::string> lastErrorName;
+  Evaluation lastError;
+};
+
+Outcome compute(PluginSession &session, const std::string &expression, bool withLastError) {
+  Outcome outcome;
+  outcome.result = session.evaluate(expression);
+  const Evaluation &result = outcome.result;
+  if (withLastError && result.error == 0 && result.value.type() == kDTText && result.value.asText().toUtf8() == "ERROR") {
+    outcome.askedLastError = true;
+    outcome.lastErrorName = lastErrorFunction(session.functions());
+    if (outcome.lastErrorName) outcome.lastError = session.evaluate(*outcome.lastErrorName);
+  }
+  return outcome;
+}
+
+void printLastError(const Outcome &outcome) {
+  if (!outcome.lastErrorName) {
     std::fprintf(g_err, "the plug-in registered no function for its last error\n");
     return;
   }
-  const Evaluation lastError = session.evaluate(*name);
+  const Evaluation &lastError = outcome.lastError;
   if (lastError.error != 0) {
-    printLine(g_err, failureLine(*name, lastError.error, lastError.reason));
+    printLine(g_err, failureLine(*outcome.lastErrorName, lastError.error, lastError.reason));
     return;
   }
-  printLine(g_err, *name + ": " + renderValue(lastError.value, OutputStyle::Plain));
+  printLine(g_err, *outcome.lastErrorName + ": " + renderValue(lastError.value, OutputStyle::Plain));
 }
 
 // All calculations in the order they run: arguments first, then the files.
@@ -114,11 +141,15 @@ bool writeHtmlPage(const std::string &path) {
   return true;
 }
 
-// Evaluates one calculation and prints its result or its failure; false
-// when it failed.
-bool evaluateAndPrint(PluginSession &session, const ConsoleOptions &options, OutputStyle style,
-                      const std::string &expression) {
-  const Evaluation result = session.evaluate(expression);
+constexpr const char *kCancelled = "cancelled";
+
+// Prints a calculation's result or its failure; false when it failed.
+bool show(const Outcome &outcome, const ConsoleOptions &options, OutputStyle style, const std::string &expression) {
+  const Evaluation &result = outcome.result;
+  if (result.error == error::kUserCancelled) {
+    printLine(g_err, kCancelled);
+    return false;
+  }
   if (result.error != 0) {
     std::fflush(g_out);
     const std::string failure = failureLine(expression, result.error, result.reason);
@@ -128,9 +159,7 @@ bool evaluateAndPrint(PluginSession &session, const ConsoleOptions &options, Out
   }
   printLine(g_out, renderValue(result.value, style));
   if (options.htmlPage) g_page.emplace_back(expression, renderValue(result.value, OutputStyle::Html));
-  if (options.showLastError && result.value.type() == kDTText && result.value.asText().toUtf8() == "ERROR") {
-    printLastError(session);
-  }
+  if (outcome.askedLastError) printLastError(outcome);
   if (options.outDirectory && result.value.type() == kDTBinary) {
     std::string error;
     if (auto path = writeContainerFile(result.value.container(), *options.outDirectory, error)) {
@@ -143,33 +172,83 @@ bool evaluateAndPrint(PluginSession &session, const ConsoleOptions &options, Out
   return true;
 }
 
+// The user's history file: in the home folder, where a shell keeps its own.
+std::string historyPath() {
+  const char *home = std::getenv("HOME");
+  return home != nullptr && *home != '\0' ? std::string(home) + "/.quillet_history" : "";
+}
+
+// Every function the console knows, for completion: the plug-in's with their
+// prototypes.
+std::vector<PromptFunction> promptFunctions(PluginSession &session) {
+  std::vector<PromptFunction> functions;
+  for (const RegisteredFunction &function : session.functions()) functions.push_back({function.name, function.prototype});
+  return functions;
+}
+
+void printHelp(PluginSession &session, const std::string &name) {
+  for (const RegisteredFunction &function : session.functions()) {
+    if (lowerAscii(function.name) != lowerAscii(name)) continue;
+    std::fprintf(g_out, "%s %s\n", function.prototype.c_str(), argumentRange(function).c_str());
+    std::fflush(g_out);
+    return;
+  }
+  std::fprintf(g_err, "no function named %s\n", name.c_str());
+}
+
 int runExpressions(PluginSession &session, const ConsoleOptions &options) {
-  const intptr_t answer = session.init(static_cast<uint8_t>(options.applicationType));
+  // From here Ctrl-C cancels the calculation that runs, and the session is
+  // always shut down, so no document's working folder is left behind.
+  catchInterrupts();
+  SessionThread fileMaker;
+  intptr_t answer = 0;
+  fileMaker.runToEnd([&] { answer = session.init(static_cast<uint8_t>(options.applicationType)); });
   if (answer != kCurrentExtnVersion) {
     std::fprintf(g_err, "init answered %ld\n", static_cast<long>(answer));
     return 1;
   }
-  if (options.preferences) {
-    session.preferences();
-  }
+  const auto shutDown = [&] { fileMaker.runToEnd([&] { session.shutdown(); }); };
+  if (options.preferences) fileMaker.runToEnd([&] { session.preferences(); });
   const OutputStyle style = options.html            ? OutputStyle::Html
                             : isatty(fileno(g_out)) ? OutputStyle::Terminal
                                                     : OutputStyle::Plain;
-  bool failed = false;
-  auto evaluate = [&](const std::string &expression) {
-    failed = !evaluateAndPrint(session, options, style, expression) || failed;
-  };
   const bool interactive = options.expressions.empty() && options.inputFiles.empty() && isatty(STDIN_FILENO);
+  bool failed = false;
+  bool cancelled = false;
+  // Runs one calculation on the session thread; a Ctrl-C meanwhile gives the
+  // console back at once (the calculation stops at its next step).
+  auto evaluate = [&](const std::string &expression) {
+    auto outcome = std::make_shared<Outcome>();
+    const bool withLastError = options.showLastError || interactive;
+    const int seen = interruptsSoFar();
+    const bool finished = fileMaker.run(
+        [&session, outcome, expression, withLastError] {
+          clearCancel();
+          *outcome = compute(session, expression, withLastError);
+        },
+        [seen] { return interruptsSoFar() != seen; });
+    if (!finished) {
+      printLine(g_err, kCancelled);
+      failed = true;
+      cancelled = true;
+      return;
+    }
+    cancelled = cancelled || outcome->result.error == error::kUserCancelled;
+    failed = !show(*outcome, options, style, expression) || failed;
+  };
   if (interactive && options.sessions > 0) {
     std::fprintf(g_err, "--sessions needs calculations: EXPR or -f FILE\n");
-    session.shutdown();
+    shutDown();
     return 1;
   }
   if (interactive) {
-    std::vector<std::string> names;
-    for (const RegisteredFunction &function : session.functions()) names.push_back(function.name);
-    runPrompt(names, g_out, evaluate);
-    session.shutdown();
+    Prompt prompt;
+    prompt.functions = promptFunctions(session);
+    prompt.historyPath = historyPath();
+    prompt.evaluate = evaluate;
+    prompt.help = [&](const std::string &name) { printHelp(session, name); };
+    runPrompt(prompt, g_out);
+    shutDown();
     if (options.htmlPage && !writeHtmlPage(*options.htmlPage)) failed = true;
     return failed ? 1 : 0;
   }
@@ -178,17 +257,22 @@ int runExpressions(PluginSession &session, const ConsoleOptions &options) {
   if (withInput.expressions.empty() && withInput.inputFiles.empty()) withInput.inputFiles.push_back({"-", false});
   const auto calculations = allCalculations(withInput);
   if (!calculations) {
-    session.shutdown();
+    shutDown();
     return 1;
   }
   if (options.sessions > 0) {
     SessionsRun run{options.sessions, style, options.showLastError, options.outDirectory};
     failed = !runInSessions(session, *calculations, run, g_out, g_err);
+    cancelled = cancelRequested();
   } else {
-    for (const std::string &expression : *calculations) evaluate(expression);
+    for (const std::string &expression : *calculations) {
+      evaluate(expression);
+      if (cancelled) break; // Ctrl-C ends a run of calculations, cleanly
+    }
   }
-  session.shutdown();
+  shutDown();
   if (options.htmlPage && !writeHtmlPage(*options.htmlPage)) failed = true;
+  if (cancelled) return kInterruptedStatus;
   return failed ? 1 : 0;
 }
 

@@ -8,6 +8,7 @@
 namespace fmhost::error {
 
 constexpr int16_t kNone = 0;
+constexpr int16_t kUserCancelled = 1;     // the user stopped the calculation (Ctrl-C in the console)
 constexpr int16_t kInvalidArgument = 5;    // null object, unknown type, index or range outside
 constexpr int16_t kNotFound = 10;          // unregistering what was never registered
 constexpr int16_t kNoFileOpen = 100;       // an environment FileMaker never bound to a file

@@ -3,8 +3,11 @@
 // files.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -58,6 +61,31 @@ TEST(ConsoleWorkbench, AFiveMegabyteTextFromAFileGoesThroughAPatternFunction) {
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out, std::to_string(characters) + "\n" + numbers);
   std::remove(path.c_str());
+}
+
+// Ctrl-C twice at the prompt ends the session as Ctrl-D does: the plug-in is
+// shut down, so the open document's working folder is removed.
+TEST(ConsoleWorkbench, CtrlCTwiceAtThePromptLeavesNoWorkingFolder) {
+  using S = TerminalStep;
+  const std::string temporary = ::testing::TempDir() + "console_workbench_tmp_" + std::to_string(::getpid());
+  std::filesystem::remove_all(temporary);
+  std::filesystem::create_directories(temporary);
+  const std::string letter = std::string(FIXTURES_DIR) + "/../../docs/samples/letter.docx";
+  const char *given = std::getenv("JAVA_TOOL_OPTIONS"); // the run's own, kept
+  const std::string javaOptions = given != nullptr ? given : "";
+  const ConsoleRun run = runTerminalConversation(quilletPlugin(), {
+      {S::WaitFor, "quillet> "}, {S::Type, "QuilletDocLoad(\"" + letter + "\")\r"}, {S::WaitFor, "quillet> "},
+      {S::Type, "QuilletDocListFields\r"}, {S::WaitFor, "Signer"},
+      {S::WaitFor, "quillet> "}, {S::Type, "\x03"}, {S::WaitFor, "Ctrl-D ends the session"}, {S::WaitFor, "quillet> "}, {S::Type, "\x03"}},
+      {"JAVA_TOOL_OPTIONS=" + javaOptions + " -Djava.io.tmpdir=" + temporary});
+  EXPECT_EQ(run.status, 0) << run.out;
+  ASSERT_TRUE(std::filesystem::exists(temporary));
+  std::vector<std::string> left; // the plug-in's log may stay; its working folders may not
+  for (const auto &entry : std::filesystem::directory_iterator(temporary)) {
+    if (entry.path().filename().string().starts_with("Quillet_")) left.push_back(entry.path().string());
+  }
+  EXPECT_EQ(left, std::vector<std::string>{}) << "nothing of the document is left";
+  std::filesystem::remove_all(temporary);
 }
 
 } // namespace

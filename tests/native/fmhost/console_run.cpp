@@ -91,6 +91,7 @@ ConsoleRun runConsoleAtTerminal(const std::string &plugin, const std::vector<std
   if (child < 0) return run;
   if (child == 0) {
     ::setenv(kPauseSignalVariable, signalPath.c_str(), 1);
+    ::setenv("HOME", ::testing::TempDir().c_str(), 1); // its history goes there, not to the user's
     ::execl(QUILLET_CONSOLE_PATH, QUILLET_CONSOLE_PATH, "--plugin", plugin.c_str(), static_cast<char *>(nullptr));
     ::_exit(127);
   }
@@ -120,6 +121,62 @@ ConsoleRun runConsoleAtTerminal(const std::string &plugin, const std::vector<std
   if (started >= 0) ::close(started);
   ::unlink(signalPath.c_str());
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+ConsoleRun runTerminalConversation(const std::string &plugin, const std::vector<TerminalStep> &steps,
+                                   const std::vector<std::string> &environment) {
+  ConsoleRun run;
+  const std::string signalPath = ::testing::TempDir() + "console_pause_" + std::to_string(::getpid());
+  ::unlink(signalPath.c_str());
+  const int started = ::mkfifo(signalPath.c_str(), 0600) == 0 ? ::open(signalPath.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+  int terminal = -1;
+  const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (child < 0) return run;
+  if (child == 0) {
+    ::setenv(kPauseSignalVariable, signalPath.c_str(), 1);
+    for (const std::string &setting : environment) {
+      const size_t equals = setting.find('=');
+      ::setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
+    }
+    ::execl(QUILLET_CONSOLE_PATH, QUILLET_CONSOLE_PATH, "--plugin", plugin.c_str(), static_cast<char *>(nullptr));
+    ::_exit(127);
+  }
+  size_t seen = 0; // what earlier waits found ends here
+  bool going = true;
+  for (const TerminalStep &step : steps) {
+    if (!going) break;
+    switch (step.kind) {
+    case TerminalStep::Type:
+      going = ::write(terminal, step.text.data(), step.text.size()) == static_cast<ssize_t>(step.text.size());
+      break;
+    case TerminalStep::WaitFor:
+      going = readTerminal(terminal, run.out, 600, [&](const std::string &shown) {
+                const size_t at = shown.find(step.text, seen);
+                if (at == std::string::npos) return false;
+                seen = at + step.text.size();
+                return true;
+              }) == Reading::Done;
+      break;
+    case TerminalStep::WaitPause:
+      going = readTerminal(terminal, run.out, 600, [started](const std::string &) {
+                pollfd signal{started, POLLIN, 0};
+                return started >= 0 && ::poll(&signal, 1, 0) > 0;
+              }) == Reading::Done;
+      break;
+    }
+  }
+  const bool ended = going && readUntilEnd(terminal, run.out, 600);
+  int status = 0;
+  if (ended) {
+    ::waitpid(child, &status, 0);
+    run.lineModeAfter = inLineModeWithEcho(terminal);
+  }
+  ::close(terminal);
+  if (!ended) ::waitpid(child, &status, 0);
+  if (started >= 0) ::close(started);
+  ::unlink(signalPath.c_str());
+  run.status = !going ? -2 : WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
 }
 

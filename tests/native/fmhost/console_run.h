@@ -39,4 +39,22 @@ constexpr char kPauseSignalVariable[] = "FMHOST_FAKE_PAUSE_SIGNAL";
 ConsoleRun runConsoleAtTerminal(const std::string &plugin, const std::vector<std::string> &lines,
                                 EndOfInput endOfInput = EndOfInput::AtPrompt);
 
+// One step of a conversation with the console at a terminal.
+struct TerminalStep {
+  enum Kind {
+    Type,     // types `text` (keys included: "\x03" is Ctrl-C, "\x04" Ctrl-D, "\t" Tab)
+    WaitFor,  // waits until the terminal shows `text` after what earlier waits found
+    WaitPause // waits until FakePause signals that its calculation started
+  } kind;
+  std::string text;
+};
+
+// Runs the console on a pseudo-terminal through the steps, then waits for it
+// to end by itself (a minute at most; a step that waits as long stops the
+// run). `environment` holds NAME=VALUE settings for the console, such as
+// HOME for its history. `out` is everything the terminal showed; `status` -2
+// when a step never came true.
+ConsoleRun runTerminalConversation(const std::string &plugin, const std::vector<TerminalStep> &steps,
+                                   const std::vector<std::string> &environment = {});
+
 } // namespace fmhost

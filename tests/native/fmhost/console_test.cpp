@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -167,17 +168,22 @@ TEST(ConsoleRunTest, LastErrorIsShownNextToErrorOnlyWhenAsked) {
   EXPECT_EQ(plain.err, "");
 }
 
-// Calculations from a file, one a line or whole, and from standard input;
-// a result is printed whole, NUL and all.
+// Calculations from a file, each over as many lines as it stays open, or
+// whole, and from standard input; a result is printed whole, NUL and all.
 TEST(ConsoleRunTest, CalculationsFromFilesAndStandardInput) {
   const std::string path = ::testing::TempDir() + "console_calculations.txt";
   std::ofstream(path, std::ios::binary) << "1+1\r\n\n  \nFakeEcho(\"a\" & Char(100000) & \"b\")\nList(\"x\";\n\"y\")";
+  const std::string lets = ::testing::TempDir() + "console_lets.txt";
+  std::ofstream(lets, std::ios::binary)
+      << "Let ( [\n  x = 1 ;  // the first\n\n  y = \"(\" ] ;\n  /* a ( comment\n  */ x & y\n)\n"
+         "1 +\n2\n;\nLength(\"a\n;\nb\")\n3\n;\n;\n(1\n;\n4\n";
   const struct {
     std::vector<std::string> args;
     std::string input;
     std::string out;
   } cases[] = {
-      {{"0", "-f", path}, "", "0\n2\n" + std::string("a\0\x01" "b\n", 5) + ""},
+      {{"0", "-f", path}, "", "0\n2\n" + std::string("a\0\x01" "b\n", 5) + "x\ny\n"},
+      {{"-f", lets}, "", "1(\n3\n5\n3\n4\n"},
       {{"--whole", "-"}, "List(\"x\";\n\"y\")\n", "x\ny\n"},
       {{"-f", "-"}, "1\n2\n", "1\n2\n"},
       {{}, "3\n\n4\n", "3\n4\n"}, // no calculation and no terminal: standard input
@@ -186,10 +192,8 @@ TEST(ConsoleRunTest, CalculationsFromFilesAndStandardInput) {
     const ConsoleRun run = runFake(c.args, c.input);
     EXPECT_EQ(run.out, c.out) << c.input;
   }
-  // Read a line at a time, a calculation over two lines fails in both halves.
-  EXPECT_EQ(runFake({"-f", path}).err,
-            "error 1203 in List(\"x\";: calculation ends too early\n"
-            "error 1207 in \"y\"): unbalanced \")\"\n");
+  // A calculation left open ends at a line holding only ";", and the next one runs.
+  EXPECT_EQ(runFake({"-f", lets}).err, "error 1207 in (1: missing \")\"\n");
   const ConsoleRun missing = runFake({"-f", "/nonexistent/calculations"});
   EXPECT_EQ(missing.err, "cannot read /nonexistent/calculations\n");
   EXPECT_EQ(missing.status, 1);
@@ -240,12 +244,42 @@ TEST(ConsoleRunTest, ACtrlDTypedDuringACalculationEndsTheSession) {
   EXPECT_TRUE(run.lineModeAfter);
 }
 
-// Ctrl-C in a long calculation ends the console and leaves the terminal as
-// the shell needs it, with line editing and echo.
-TEST(ConsoleRunTest, ACtrlCDuringACalculationLeavesTheTerminalAsItWas) {
-  const ConsoleRun run = runConsoleAtTerminal(FAKE_PLUGIN_PATH, {"FakePause(5000)"}, EndOfInput::Interrupted);
-  EXPECT_EQ(run.status, -1) << "ended by the signal\n" << run.out;
+// Ctrl-C during a long calculation cancels it and gives the prompt back
+// with the session alive; Ctrl-C twice at an empty prompt ends the session
+// cleanly and leaves the terminal as the shell needs it.
+TEST(ConsoleRunTest, CtrlCCancelsTheCalculationAndTwiceAtThePromptEnds) {
+  using S = TerminalStep;
+  const ConsoleRun run = runTerminalConversation(FAKE_PLUGIN_PATH, {
+      {S::WaitFor, "quillet> "}, {S::Type, "FakePause(5000)\r"}, {S::WaitPause, ""}, {S::Type, "\x03"},
+      {S::WaitFor, "cancelled"}, {S::WaitFor, "quillet> "}, {S::Type, "FakeEcho(\"still here\")\r"},
+      {S::WaitFor, "still here"}, {S::WaitFor, "quillet> "}, {S::Type, "\x03"},
+      {S::WaitFor, "Ctrl-C again or Ctrl-D ends the session"}, {S::WaitFor, "quillet> "}, {S::Type, "\x03"}});
+  EXPECT_EQ(run.status, 1) << "a cancelled calculation counts as failed\n" << run.out;
   EXPECT_TRUE(run.lineModeAfter);
+}
+
+// At the prompt a calculation goes on over lines while it is open, shown by
+// the second prompt; Tab completes a name and shows its prototype; "help
+// NAME" shows a function's prototype and argument counts; ERROR shows the
+// last error beneath it; history survives a restart.
+TEST(ConsoleRunTest, ThePromptTakesCalculationsOverLinesHelpsAndRemembersAcrossSessions) {
+  using S = TerminalStep;
+  const std::string home = ::testing::TempDir() + "console_home_" + std::to_string(::getpid());
+  std::filesystem::remove_all(home);
+  std::filesystem::create_directories(home);
+  const ConsoleRun first = runTerminalConversation(FAKE_PLUGIN_PATH, {
+      {S::WaitFor, "quillet> "}, {S::Type, "Let ( [\r"}, {S::WaitFor, "    ...> "}, {S::Type, "x = 20 ;\r"},
+      {S::WaitFor, "    ...> "}, {S::Type, "y = 22 ] ;\r"}, {S::WaitFor, "    ...> "}, {S::Type, "x + y )\r"},
+      {S::WaitFor, "42"}, {S::WaitFor, "quillet> "}, {S::Type, "FakePa\t"}, {S::WaitFor, "FakePause( milliseconds )"},
+      {S::Type, "\x15help fakeecho\r"}, {S::WaitFor, "FakeEcho( text"}, {S::WaitFor, "quillet> "},
+      {S::Type, "FakeEcho(\"ERROR\")\r"}, {S::WaitFor, "FakeLastError: the fake's last error"},
+      {S::WaitFor, "quillet> "}, {S::Type, "\x04"}}, {"HOME=" + home});
+  EXPECT_EQ(first.status, 0) << first.out;
+  const ConsoleRun second = runTerminalConversation(FAKE_PLUGIN_PATH, {
+      {S::WaitFor, "quillet> "}, {S::Type, "\x1b[A\x1b[A\x1b[A\r"}, {S::WaitFor, "42"}, {S::WaitFor, "quillet> "},
+      {S::Type, "\x04"}}, {"HOME=" + home});
+  EXPECT_EQ(second.status, 0) << "the Let typed in the last session came back\n" << second.out;
+  std::filesystem::remove_all(home);
 }
 
 TEST(ConsoleRunTest, AnHtmlPageIsWrittenWithEveryCalculation) {
