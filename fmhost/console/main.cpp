@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <fstream>
 #include <string>
@@ -276,6 +277,19 @@ int runExpressions(PluginSession &session, const ConsoleOptions &options) {
   return failed ? 1 : 0;
 }
 
+// On Linux a plug-in logs under $FMS_HOME/Logs (a FileMaker Server's folder)
+// unless USERNAME names a desktop user. Without either, the console gives it
+// a folder beside its own log, so the plug-in's lines reach a file instead of
+// a complaint that the server's folder is missing after every line.
+void givePluginALogFolder() {
+  if (std::getenv("USERNAME") != nullptr || std::getenv("FMS_HOME") != nullptr) return;
+  const char *temp = std::getenv("TEMP");
+  const std::string home = std::string(temp != nullptr && *temp != '\0' ? temp : "/tmp") + "/quillet-console";
+  std::error_code ignored;
+  std::filesystem::create_directories(home + "/Logs", ignored);
+  ::setenv("FMS_HOME", home.c_str(), 0);
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -289,6 +303,7 @@ int main(int argc, char **argv) {
     std::fputs(kConsoleUsage, stdout);
     return 0;
   }
+  givePluginALogFolder();
   const ConsoleStreams streams = separatePluginOutput(options->verbose);
   g_out = streams.results;
   g_err = streams.messages;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,33 @@ namespace fmhost {
 namespace {
 
 using e2e::quilletPlugin;
+
+// Sets an environment variable (null: removes it) for a scope.
+class ScopedVariable {
+public:
+  ScopedVariable(const char *name, const char *value) : name_(name) {
+    const char *old = std::getenv(name);
+    if (old != nullptr) old_ = old;
+    if (value != nullptr) {
+      ::setenv(name, value, 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~ScopedVariable() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+  ScopedVariable(const ScopedVariable &) = delete;
+  ScopedVariable &operator=(const ScopedVariable &) = delete;
+
+private:
+  const char *name_;
+  std::optional<std::string> old_;
+};
 
 TEST(ConsoleWorkbench, EachWayACallFailsIsExplained) {
   const struct {
@@ -61,6 +89,28 @@ TEST(ConsoleWorkbench, AFiveMegabyteTextFromAFileGoesThroughAPatternFunction) {
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out, std::to_string(characters) + "\n" + numbers);
   std::remove(path.c_str());
+}
+
+// The plug-in's native log lines go to its log file in a folder the console
+// gives it, never to the console's output, and without a complaint per line
+// that a server's log folder is missing.
+TEST(ConsoleWorkbench, ThePluginsNativeLogReachesAFileNotTheOutput) {
+  const std::string temporary = ::testing::TempDir() + "console_workbench_log_" + std::to_string(::getpid());
+  std::filesystem::remove_all(temporary);
+  std::filesystem::create_directories(temporary);
+  const ConsoleRun run = [&] {
+    const ScopedVariable temp("TEMP", temporary.c_str());
+    const ScopedVariable user("USERNAME", nullptr); // a desktop user's log would go elsewhere
+    const ScopedVariable server("FMS_HOME", nullptr);
+    return runConsole(quilletPlugin(), {"QuilletVersion"});
+  }();
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out.find("(C++"), std::string::npos) << run.out;
+  const std::string log = testing_support::readFile(temporary + "/quillet-console/Logs/TwPlugins_FMAdvanced.log");
+  EXPECT_NE(log.find("(C++ "), std::string::npos) << "the native lines are in the plug-in's log";
+  EXPECT_EQ(testing_support::readFile(temporary + "/quillet-console.log").find("Could not open log file"),
+            std::string::npos);
+  std::filesystem::remove_all(temporary);
 }
 
 // Ctrl-C twice at the prompt ends the session as Ctrl-D does: the plug-in is
