@@ -35,8 +35,10 @@ private:
     }
     if (line.starts_with("> ") || line.starts_with("= ") || line == "=") return exampleLine(line);
     if (line.starts_with(" ") || line.starts_with("\t")) return continueValue(line);
+    if (line.starts_with("function ")) return field("function", line.substr(9));
     const auto colon = line.find(": ");
-    const std::string key = colon == std::string::npos ? line : line.substr(0, colon);
+    std::string key = colon == std::string::npos ? line : line.substr(0, colon);
+    if (colon == std::string::npos && key.ends_with(":")) key.pop_back(); // "example:" with no title
     const std::string value = colon == std::string::npos ? "" : line.substr(colon + 2);
     field(key, value);
   }
