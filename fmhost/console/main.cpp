@@ -3,6 +3,7 @@
 // shutdown last), or with --sessions in several server sessions at once.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "console/concurrent_sessions.h"
 #include "console/console_options.h"
 #include "console/failure_report.h"
+#include "console/function_reference.h"
 #include "console/interactive_prompt.h"
 #include "console/interrupts.h"
 #include "console/session_thread.h"
@@ -47,9 +49,12 @@ void printInfoStrings(PluginSession &session) {
   std::fflush(g_out);
 }
 
+std::string argumentRange(int minArgs, int maxArgs) {
+  return std::to_string(minArgs) + ".." + (maxArgs == -1 ? std::string("*") : std::to_string(maxArgs));
+}
+
 std::string argumentRange(const RegisteredFunction &function) {
-  return std::to_string(function.minArgs) + ".." +
-         (function.maxArgs == -1 ? std::string("*") : std::to_string(function.maxArgs));
+  return argumentRange(function.minArgs, function.maxArgs);
 }
 
 // Writes all of `text`: a result may hold NUL characters.
@@ -57,6 +62,18 @@ void printLine(std::FILE *stream, const std::string &text) {
   std::fwrite(text.data(), 1, text.size(), stream);
   std::fputc('\n', stream);
   std::fflush(stream);
+}
+
+// What the console knows of one function, as FileMaker's calculation dialog
+// and the reference tell it: the reference's entry (prototype, argument
+// counts, what it does, its errors and examples; a test keeps it in step with
+// what the plug-in registers), else the registered prototype and counts.
+std::optional<std::string> describeFunction(PluginSession &session, const std::string &name) {
+  if (const std::optional<FunctionReference> reference = referenceFor(name)) return reference->text;
+  for (const RegisteredFunction &function : session.functions()) {
+    if (lowerAscii(function.name) == lowerAscii(name)) return function.prototype + " " + argumentRange(function) + "\n";
+  }
+  return std::nullopt;
 }
 
 int runInfo(PluginSession &session, const ConsoleOptions &options) {
@@ -67,10 +84,15 @@ int runInfo(PluginSession &session, const ConsoleOptions &options) {
     return options.infoName ? 1 : 0;
   }
   bool found = false;
-  for (const RegisteredFunction &function : session.functions()) {
-    if (options.infoName && lowerAscii(function.name) != lowerAscii(*options.infoName)) continue;
-    std::fprintf(g_out, "%s %s\n", function.prototype.c_str(), argumentRange(function).c_str());
-    found = true;
+  if (options.infoName) {
+    if (const auto description = describeFunction(session, *options.infoName)) {
+      std::fputs(description->c_str(), g_out);
+      found = true;
+    }
+  } else {
+    for (const RegisteredFunction &function : session.functions()) {
+      std::fprintf(g_out, "%s %s\n", function.prototype.c_str(), argumentRange(function).c_str());
+    }
   }
   std::fflush(g_out);
   session.shutdown();
@@ -180,17 +202,21 @@ std::string historyPath() {
 }
 
 // Every function the console knows, for completion: the plug-in's with their
-// prototypes.
+// prototypes, then the calculation's own that the reference knows.
 std::vector<PromptFunction> promptFunctions(PluginSession &session) {
   std::vector<PromptFunction> functions;
   for (const RegisteredFunction &function : session.functions()) functions.push_back({function.name, function.prototype});
+  for (const FunctionReference &reference : functionReferences()) {
+    const bool registered = std::ranges::any_of(
+        functions, [&](const PromptFunction &known) { return lowerAscii(known.name) == lowerAscii(reference.name); });
+    if (!registered) functions.push_back({reference.name, reference.prototype});
+  }
   return functions;
 }
 
 void printHelp(PluginSession &session, const std::string &name) {
-  for (const RegisteredFunction &function : session.functions()) {
-    if (lowerAscii(function.name) != lowerAscii(name)) continue;
-    std::fprintf(g_out, "%s %s\n", function.prototype.c_str(), argumentRange(function).c_str());
+  if (const auto description = describeFunction(session, name)) {
+    std::fputs(description->c_str(), g_out);
     std::fflush(g_out);
     return;
   }

@@ -271,12 +271,14 @@ TEST(ConsoleRunTest, ThePromptTakesCalculationsOverLinesHelpsAndRemembersAcrossS
       {S::WaitFor, "quillet> "}, {S::Type, "Let ( [\r"}, {S::WaitFor, "    ...> "}, {S::Type, "x = 20 ;\r"},
       {S::WaitFor, "    ...> "}, {S::Type, "y = 22 ] ;\r"}, {S::WaitFor, "    ...> "}, {S::Type, "x + y )\r"},
       {S::WaitFor, "42"}, {S::WaitFor, "quillet> "}, {S::Type, "FakePa\t"}, {S::WaitFor, "FakePause( milliseconds )"},
-      {S::Type, "\x15help fakeecho\r"}, {S::WaitFor, "FakeEcho( text"}, {S::WaitFor, "quillet> "},
+      {S::Type, "\x15Substi\t"}, {S::WaitFor, "Substitute ( text ; searchString ; replaceString )"},
+      {S::Type, "\x15help fakeecho\r"}, {S::WaitFor, "FakeEcho( text {; suffix } ) 1..2"}, {S::WaitFor, "quillet> "},
+      {S::Type, "help LET\r"}, {S::WaitFor, "Names values for the calculation"}, {S::WaitFor, "quillet> "},
       {S::Type, "FakeEcho(\"ERROR\")\r"}, {S::WaitFor, "FakeLastError: the fake's last error"},
       {S::WaitFor, "quillet> "}, {S::Type, "\x04"}}, {"HOME=" + home});
   EXPECT_EQ(first.status, 0) << first.out;
   const ConsoleRun second = runTerminalConversation(FAKE_PLUGIN_PATH, {
-      {S::WaitFor, "quillet> "}, {S::Type, "\x1b[A\x1b[A\x1b[A\r"}, {S::WaitFor, "42"}, {S::WaitFor, "quillet> "},
+      {S::WaitFor, "quillet> "}, {S::Type, "\x1b[A\x1b[A\x1b[A\x1b[A\r"}, {S::WaitFor, "42"}, {S::WaitFor, "quillet> "},
       {S::Type, "\x04"}}, {"HOME=" + home});
   EXPECT_EQ(second.status, 0) << "the Let typed in the last session came back\n" << second.out;
   std::filesystem::remove_all(home);
