@@ -19,6 +19,9 @@
 // from the system's default (/tmp), not from TMPDIR; the run points it into a
 // private folder through JAVA_TOOL_OPTIONS (the VM notes that on stderr), so
 // only this run's folders are counted.
+//
+// On a machine shared with other work, wall-clock figures carry that work's
+// load; the process's CPU time a call, printed beside them, does not.
 #include "bench_support.h"
 #include "driver/plugin_session.h"
 #include "server_load_runner.h"
@@ -84,6 +87,7 @@ std::vector<double> times(const RunFigures &figures) {
 void merge(RunFigures &into, const RunFigures &from) {
   into.timings.insert(into.timings.end(), from.timings.begin(), from.timings.end());
   into.seconds += from.seconds;
+  into.cpuSeconds += from.cpuSeconds;
   into.sessionsEnded += from.sessionsEnded;
 }
 
@@ -94,10 +98,10 @@ double callsPerSecond(const RunFigures &figures) {
 void printRun(const char *what, const RunFigures &figures) {
   const std::vector<double> ms = times(figures);
   const double median = bench::percentile(ms, 0.5), p99 = bench::percentile(ms, 0.99);
-  std::printf("%-40s %7zu calls %6ld sessions %8.1f calls/s  median %7.3f ms  p99 %8.3f ms (%.1fx median)  "
-              "slowest %8.1f ms\n",
+  std::printf("%-40s %7zu calls %5ld sessions %7.1f calls/s  median %7.3f ms  p99 %8.3f ms (%.1fx median)  "
+              "slowest %7.1f ms  process CPU %.3f ms a call\n",
               what, ms.size(), figures.sessionsEnded, callsPerSecond(figures), median, p99, p99 / median,
-              bench::percentile(ms, 1.0));
+              bench::percentile(ms, 1.0), figures.cpuSeconds * 1000 / static_cast<double>(ms.size()));
 }
 
 void printPerFunction(const RunFigures &figures) {
@@ -146,7 +150,8 @@ int main(int argc, char **argv) {
 
   fmhost::PluginSession plugin(positional[0]);
   const auto startUp = std::chrono::steady_clock::now();
-  if (!plugin.loaded() || !bench::started(plugin)) {
+  // As FileMaker Server's script engine loads it: the process whose sessions run scripts.
+  if (!plugin.loaded() || plugin.init(kFMXT_ServerScripting) != kCurrentExtnVersion) {
     std::fprintf(stderr, "the plug-in did not start: %s\n", plugin.error().c_str());
     return 2;
   }

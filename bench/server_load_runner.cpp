@@ -1,5 +1,7 @@
 #include "server_load_runner.h"
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -36,6 +38,13 @@ std::string shown(const std::string &text) {
   return out;
 }
 
+double processCpuSeconds() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](const timeval &time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 } // namespace
 
 RunFigures LoadRunner::run(int sessions, long calls, Mix mix, int roundsPerSession,
@@ -46,6 +55,7 @@ RunFigures LoadRunner::run(int sessions, long calls, Mix mix, int roundsPerSessi
   const long quota = (calls + sessions - 1) / sessions;
   std::vector<std::vector<Timing>> perWorker(static_cast<size_t>(sessions));
   std::atomic<int> running{sessions};
+  const double cpuStart = processCpuSeconds();
   const auto start = Clock::now();
   std::vector<std::thread> workers;
   for (auto &timings : perWorker) {
@@ -62,6 +72,7 @@ RunFigures LoadRunner::run(int sessions, long calls, Mix mix, int roundsPerSessi
   for (std::thread &worker : workers) worker.join();
   RunFigures figures;
   figures.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  figures.cpuSeconds = processCpuSeconds() - cpuStart;
   figures.sessionsEnded = sessionsEnded_;
   for (auto &timings : perWorker) {
     figures.timings.insert(figures.timings.end(), timings.begin(), timings.end());

@@ -26,6 +26,7 @@ struct Timing {
 struct RunFigures {
   std::vector<Timing> timings;
   double seconds = 0;
+  double cpuSeconds = 0; // of the whole process, VM threads included
   long sessionsEnded = 0;
 };
 
