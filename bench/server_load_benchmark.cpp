@@ -174,7 +174,8 @@ int main(int argc, char **argv) {
     rssStart = bench::residentKilobytes();
     std::vector<long> rssTenths;
     const RunFigures warm = runner.run(sessions, calls, mix, kRoundsPerSession, [&](long made) {
-      if (made >= static_cast<long>(rssTenths.size() + 1) * calls / 10) rssTenths.push_back(bench::residentKilobytes());
+      const long next = static_cast<long>(rssTenths.size()) + 1;
+      if (next <= 10 && made >= next * calls / 10) rssTenths.push_back(bench::residentKilobytes());
     });
     rssEnd = bench::residentKilobytes();
     printRun("warm: text functions and documents", warm);

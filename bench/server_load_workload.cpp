@@ -81,7 +81,7 @@ std::vector<Call> textRound(const Fixtures &fixtures, uintptr_t sessionId, int r
   const std::string r = std::to_string(round);
   const std::string before = kOpening + id + " round " + r + kMiddle + kClosing;
   const std::string after = kOpening + id + " round " + r + kMiddle + kInserted + kClosing;
-  return {
+  std::vector<Call> calls = {
       {"QuilletDifferencesBetween", "QuilletDifferencesBetween(" + quoted(before) + "; " + quoted(after) + ")",
        kOpening + id + " round " + r + kMiddle + added(sessionId, kInserted) + kClosing, "", ""},
       {"QuilletDifferencesBetween", "QuilletDifferencesBetween(" + quoted(after) + "; " + quoted(before) + ")",
@@ -97,10 +97,17 @@ std::vector<Call> textRound(const Fixtures &fixtures, uintptr_t sessionId, int r
        "Invoices are checked weekly.\rThe clerk files every disputed invoice.\r", "", ""},
       {"QuilletFileAsKeywords", "QuilletFileAsKeywords(" + quoted(fixtures.text) + ")",
        "Invoices\rchecked\rweekly\rclerk\rfiles\revery\rdisputed\rinvoice\r", "", ""},
-      // A pattern that does not compile: the last error names this session's pattern.
-      {"QuilletPatternMatchAll", "QuilletPatternMatchAll(\"x\"; \"(" + id + "\")", "ERROR", "", ""},
-      {"QuilletLastError", "QuilletLastError", "Invalid regular expression: (" + id + ": Unclosed group", "", ""},
   };
+  // The last error is the session's own: once a pattern of its own that does
+  // not compile, in the other rounds none after a call that succeeded.
+  if (round == 0) {
+    calls.push_back({"QuilletPatternMatchAll", "QuilletPatternMatchAll(\"x\"; \"(" + id + "\")", "ERROR", "", ""});
+    calls.push_back(
+        {"QuilletLastError", "QuilletLastError", "Invalid regular expression: (" + id + ": Unclosed group", "", ""});
+  } else {
+    calls.push_back({"QuilletLastError", "QuilletLastError", "", "", ""});
+  }
+  return calls;
 }
 
 std::vector<Call> documentRound(const Fixtures &fixtures, uintptr_t sessionId, int round) {

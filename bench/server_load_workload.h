@@ -33,7 +33,7 @@ bool makeFixtures(Fixtures &fixtures, const std::string &folder, const std::stri
 // The calls a session makes once, first: its own comparison styles.
 std::vector<Call> sessionStart(uintptr_t sessionId);
 // Text functions only: comparing, patterns, text and keywords of a file, and
-// one failing call whose last error must be this session's.
+// the last error (in the first round after a failing call of the session's own).
 std::vector<Call> textRound(const Fixtures &fixtures, uintptr_t sessionId, int round);
 // Load, write, read and save of each document kind: Word, workbook, XML, PDF form.
 std::vector<Call> documentRound(const Fixtures &fixtures, uintptr_t sessionId, int round);
