@@ -20,6 +20,10 @@
 // private folder through JAVA_TOOL_OPTIONS (the VM notes that on stderr), so
 // only this run's folders are counted.
 //
+// The framework collects garbage in full every 10,000 calls and the VM then
+// hands memory back, so resident memory rises and falls with that cycle: read
+// its tenths, not only the start and the end.
+//
 // On a machine shared with other work, wall-clock figures carry that work's
 // load; the process's CPU time a call, printed beside them, does not.
 #include "bench_support.h"
@@ -169,15 +173,14 @@ int main(int argc, char **argv) {
   printRun("cold: first round of each session", runner.run(sessions, 1, mix, 1));
   runner.run(sessions, std::max(calls / 5, 200L), mix, kRoundsPerSession);
 
-  long rssStart = 0, rssEnd = 0;
   if (!cpuOnly) {
-    rssStart = bench::residentKilobytes();
+    const long rssStart = bench::residentKilobytes();
     std::vector<long> rssTenths;
     const RunFigures warm = runner.run(sessions, calls, mix, kRoundsPerSession, [&](long made) {
       const long next = static_cast<long>(rssTenths.size()) + 1;
       if (next <= 10 && made >= next * calls / 10) rssTenths.push_back(bench::residentKilobytes());
     });
-    rssEnd = bench::residentKilobytes();
+    const long rssEnd = bench::residentKilobytes();
     printRun("warm: text functions and documents", warm);
     printPerFunction(warm);
     std::printf("resident memory: %ld kB at the start, %ld kB at the end (%+.1f %%); by tenths of the calls:",
