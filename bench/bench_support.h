@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,26 @@ inline bool started(fmhost::PluginSession &session) {
 inline double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
+}
+
+// The value below which `fraction` of the values lie (0.99: the 99th percentile).
+inline double percentile(std::vector<double> values, double fraction) {
+  if (values.empty()) return 0;
+  const size_t at = static_cast<size_t>(fraction * static_cast<double>(values.size() - 1));
+  std::nth_element(values.begin(), values.begin() + static_cast<long>(at), values.end());
+  return values[at];
+}
+
+// The process's resident memory in kB, -1 when the system does not say.
+inline long residentKilobytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with("VmRSS:")) {
+      return std::atol(line.c_str() + 6);
+    }
+  }
+  return -1;
 }
 
 // Calls the registered function `warmUp + calls` times with the arguments, each

@@ -21,11 +21,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double percentile(std::vector<double> values, double fraction) {
-  size_t at = static_cast<size_t>(fraction * static_cast<double>(values.size() - 1));
-  std::nth_element(values.begin(), values.begin() + static_cast<long>(at), values.end());
-  return values[at];
-}
+using bench::percentile;
 
 void report(const char *what, const std::vector<double> &micros) {
   std::printf("%-44s calls %zu, median %.2f us, p10 %.2f us, p90 %.2f us, p99 %.2f us\n", what, micros.size(),

@@ -8,6 +8,7 @@
 //   soak_benchmark TEST-PLUGIN [CALLS] [WORKERS] [MOST-HEAP-GROWTH-MB]
 // It exits 1 when a check fails, so a short run serves as a test.
 #include "app/host_state.h"
+#include "bench_support.h"
 #include "driver/plugin_session.h"
 #include "objects/live_objects.h"
 
@@ -25,17 +26,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-long residentKilobytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.starts_with("VmRSS:")) {
-      return std::atol(line.c_str() + 6);
-    }
-  }
-  return -1;
-}
 
 long long fileSize(const std::filesystem::path &path) {
   std::error_code error;
@@ -100,7 +90,7 @@ int main(int argc, char **argv) {
   long heapEarly = 0;
   for (long i = 0; i < calls; ++i) {
     if (i == calls / 5) {
-      rssEarly = residentKilobytes();
+      rssEarly = bench::residentKilobytes();
       heapEarly = heapAfterCollection();
     }
     switch (i % 4) {
@@ -145,7 +135,7 @@ int main(int argc, char **argv) {
   }
   check(liveAfter == liveBefore, "FileMaker objects alive: " + std::to_string(liveBefore) + " before, " +
                                      std::to_string(liveAfter) + " after");
-  const long rssEnd = residentKilobytes();
+  const long rssEnd = bench::residentKilobytes();
   const long heapEnd = heapAfterCollection();
   check(heapEarly > 0 && heapEnd > 0 && heapEnd - heapEarly <= mostHeapGrowthKb,
         "Java heap after a collection grew by " + std::to_string(heapEnd - heapEarly) + " kB");

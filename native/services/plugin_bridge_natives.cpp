@@ -28,8 +28,9 @@ constexpr FMError kNoBridge = -1;
 FMError FM_CALLBACK functionCallback(int16_t functionId, const FMExprEnv *environment,
                                  const FMDataVect *arguments, FMData *result) {
   WindowState &windows = windowState();
-  if (windows.threadWindowRef == 0) {
-    windows.threadWindowRef = platform::foregroundWindow();
+  if (windows.threadWindowRef.load(std::memory_order_acquire) == 0) {
+    intptr_t none = 0; // of calls coming in together, the first to get here sets it
+    windows.threadWindowRef.compare_exchange_strong(none, platform::foregroundWindow(), std::memory_order_acq_rel);
   }
   vm::VmEntry entry = vm::findOrCreateVM();
   JNIEnv *env = entry.env;

@@ -34,7 +34,7 @@ PLINTH_NATIVE jlong JNICALL Java_com_kivro_plinth_PluginBridge__1getFrontWindowR
 }
 
 PLINTH_NATIVE jlong JNICALL Java_com_kivro_plinth_PluginBridge__1getThreadWindowReference(JNIEnv *, jclass) {
-  return handleOf(windowState().threadWindowRef);
+  return handleOf(windowState().threadWindowRef.load(std::memory_order_acquire));
 }
 
 PLINTH_NATIVE void JNICALL Java_com_kivro_plinth_PluginBridge__1enableWindow(JNIEnv *, jclass, jlong window,
