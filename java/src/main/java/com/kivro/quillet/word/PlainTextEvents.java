@@ -14,7 +14,8 @@ import org.xml.sax.helpers.DefaultHandler;
  * {@link PlainText} as its visitor: the same elements are entered, passed over and logged as
  * unknown, and the text comes out the same, character for character. No tree is built.
  *
- * <p>The walk enters elements it knows; everything inside an element it does not enter is passed
+ * <p>The parse runs without namespace processing, which {@link NamespaceScope} does instead.
+ * The walk enters elements it knows; everything inside an element it does not enter is passed
  * over by counting depth. A bound control's value replaces its content; its binding is known
  * once its properties are read, which in Word's markup come before the content. Content that
  * comes first is written out and taken back when a binding read after it resolves.
@@ -51,6 +52,7 @@ final class PlainTextEvents extends DefaultHandler {
     private final StringBuilder text;
     private final BindingSource bindings;
     private final Set<String> warned = new HashSet<>();
+    private final NamespaceScope scope = new NamespaceScope();
 
     /** The entered elements, outermost first: what their children are, their level and name. */
     private byte[] kinds = new byte[32];
@@ -70,7 +72,15 @@ final class PlainTextEvents extends DefaultHandler {
     }
 
     @Override
-    public void startElement(String uri, String localName, String qName, Attributes attributes) throws SAXException {
+    public void startElement(String noUri, String noLocalName, String qName, Attributes attributes)
+            throws SAXException {
+        // Every name is resolved, also where nothing is read, so markup a namespace-aware parse
+        // refuses is refused wherever it stands.
+        scope.enter(attributes);
+        NamespaceScope.Name name = scope.element(qName);
+        scope.checkAttributes(attributes);
+        String uri = name.uri();
+        String localName = name.localName();
         if (textDepth > 0) {
             textDepth++;
         } else if (skipDepth > 0) {
@@ -101,6 +111,7 @@ final class PlainTextEvents extends DefaultHandler {
 
     @Override
     public void endElement(String uri, String localName, String qName) throws SAXException {
+        scope.leave();
         if (textDepth > 0) {
             textDepth--;
         } else if (skipDepth > 0) {
@@ -171,7 +182,7 @@ final class PlainTextEvents extends DefaultHandler {
                 skipDepth = 1;
                 break;
             case "sym":
-                PlainText.appendSymbol(text, attributes.getValue(WordXml.W, "char"));
+                PlainText.appendSymbol(text, scope.value(attributes, WordXml.W, "char"));
                 skipDepth = 1;
                 break;
             default:
@@ -208,11 +219,12 @@ final class PlainTextEvents extends DefaultHandler {
     }
 
     /** The first data binding among a control's properties is its binding. */
-    private void property(String uri, String localName, Attributes attributes) {
+    private void property(String uri, String localName, Attributes attributes) throws SAXException {
         Control control = controls[depth - 1];
         if (control.binding == null && WordXml.W.equals(uri) && "dataBinding".equals(localName)) {
-            control.binding = new DataBinding(attributes.getValue(WordXml.W, "xpath"),
-                    attributes.getValue(WordXml.W, "storeItemID"), attributes.getValue(WordXml.W, "prefixMappings"));
+            control.binding = new DataBinding(scope.value(attributes, WordXml.W, "xpath"),
+                    scope.value(attributes, WordXml.W, "storeItemID"),
+                    scope.value(attributes, WordXml.W, "prefixMappings"));
         }
         skipDepth = 1;
     }

@@ -218,13 +218,15 @@ public final class WordPackage {
     /**
      * Streams a field part's events to a handler, with the same refusals as {@link #read}: a
      * part declaring a document type fails the load; one that does not parse fails with an
-     * IOException naming it. A handler stops the parse with a {@link StoppedParse} carrying its
+     * IOException naming it. The parse does no namespace processing: the handler resolves names.
+     * A handler stops the parse with a {@link StoppedParse} carrying its
      * own failure.
      */
     static void streamFieldPart(Path file, String partName, String fileName, DefaultHandler handler)
             throws FeedbackException, IOException {
         try {
-            SAXParser parser = SafeXml.newSaxParser(true);
+            // The handler resolves namespaces itself, faster than the parser does.
+            SAXParser parser = SafeXml.newSaxParser(false);
             parser.setProperty("http://xml.org/sax/properties/lexical-handler", new DoctypeRefusal());
             parser.parse(file.toFile(), handler);
         } catch (StoppedParse e) {

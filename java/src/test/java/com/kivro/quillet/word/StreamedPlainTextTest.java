@@ -78,10 +78,26 @@ class StreamedPlainTextTest {
                                 + "</doc:p></doc:body><doc:body><doc:p/></doc:body><doc:sectPr/></doc:document>")
                         .part("word/header1.xml", "<notHeader>"
                                 + "<w:p xmlns:w=\"" + WordFixture.W_NS + "\"/></notHeader>")),
+                Arguments.of("a prefix bound again inside", header("<w:p><w:r><w:t>kept</w:t></w:r>"
+                        + "<w:r xmlns:w=\"urn:other\"><w:t>other</w:t></w:r><q:r xmlns:q=\"" + WordFixture.W_NS
+                        + "\"><q:t>q</q:t></q:r></w:p><w:p xmlns=\"urn:default\"><w:r><w:t>still word</w:t></w:r></w:p>")),
+                Arguments.of("an unbound prefix where nothing is read", header("<w:p><w:pPr><x:y/></w:pPr></w:p>")),
+                Arguments.of("an unbound attribute prefix", header("<w:p x:a=\"1\"><w:r><w:t>a</w:t></w:r></w:p>")),
+                Arguments.of("one attribute twice by two prefixes", header("<w:p xmlns:v=\"" + WordFixture.W_NS
+                        + "\" w:a=\"1\" v:a=\"2\"/>")),
+                Arguments.of("a prefix bound to nothing", header("<w:p xmlns:v=\"\"/>")),
+                Arguments.of("a name with two colons", header("<w:p><w:r:x/></w:p>")),
+                Arguments.of("the xml prefix and attributes in no namespace", header("<w:p xml:lang=\"de\" char=\"41\">"
+                        + "<w:r><w:sym char=\"41\" w:char=\"42\"/><w:t xml:space=\"preserve\"> x </w:t></w:r></w:p>")),
                 Arguments.of("a part that does not parse, and an empty body", new WordFixture()
                         .part("word/header1.xml", "<w:hdr xmlns:w=\"" + WordFixture.W_NS + "\"><w:p><w:r><w:t>"
                                 + "cut off</w:t></w:r></w:p><undeclared:x/></w:hdr>")
                         .part("word/document.xml", "<w:document xmlns:w=\"" + WordFixture.W_NS + "\"/>")));
+    }
+
+    /** A header with this content, the main namespace bound to "w" on its root. */
+    private static WordFixture header(String content) {
+        return new WordFixture().part("word/header1.xml", WordFixture.headerOrFooter("hdr", content));
     }
 
     private static WordFixture body(String body) {
