@@ -25,8 +25,14 @@ final class NamespaceScope {
     private static final String XMLNS = "xmlns";
 
     private final Map<String, String> bindings = new HashMap<>();
-    /** Names resolved since the bindings last changed. */
-    private final Map<String, Name> resolved = new HashMap<>();
+    /**
+     * Names resolved since the bindings last changed, in slots by hash. The parser hands over
+     * the same string for every occurrence of a name, so a look-up is mostly one comparison of
+     * references.
+     */
+    private final String[] resolvedNames = new String[CACHE_SLOTS];
+    private final Name[] resolved = new Name[CACHE_SLOTS];
+    private static final int CACHE_SLOTS = 256;
     /** For each declaration in force, the prefix and what it was bound to before (null for nothing). */
     private String[] undoPrefixes = new String[16];
     private String[] undoUris = new String[16];
@@ -67,7 +73,7 @@ final class NamespaceScope {
                 bindings.put(undoPrefixes[undoLength], undoUris[undoLength]);
             }
         }
-        resolved.clear();
+        forgetResolved();
     }
 
     private void declare(String prefix, String uri, String qName) throws SAXException {
@@ -90,13 +96,24 @@ final class NamespaceScope {
         undoPrefixes[undoLength] = prefix;
         undoUris[undoLength] = bindings.put(prefix, uri);
         undoLength++;
-        resolved.clear();
+        forgetResolved();
     }
 
     /** An element's name, resolved by the default namespace when it has no prefix. */
     Name element(String qName) throws SAXException {
-        Name name = resolved.get(qName);
-        return name != null ? name : resolve(qName, true);
+        Name name = cached(qName);
+        return name != null ? name : resolve(qName);
+    }
+
+    private Name cached(String qName) {
+        int slot = qName.hashCode() & (CACHE_SLOTS - 1);
+        String known = resolvedNames[slot];
+        return known == qName || (known != null && known.equals(qName)) ? resolved[slot] : null;
+    }
+
+    private void forgetResolved() {
+        Arrays.fill(resolvedNames, null);
+        Arrays.fill(resolved, null);
     }
 
     /**
@@ -152,11 +169,11 @@ final class NamespaceScope {
         if (qName.indexOf(':') < 0) {
             return new Name("", qName);
         }
-        Name name = resolved.get(qName);
-        return name != null ? name : resolve(qName, false);
+        Name name = cached(qName);
+        return name != null ? name : resolve(qName);
     }
 
-    private Name resolve(String qName, boolean element) throws SAXException {
+    private Name resolve(String qName) throws SAXException {
         int colon = qName.indexOf(':');
         Name name;
         if (colon < 0) {
@@ -168,12 +185,14 @@ final class NamespaceScope {
             }
             String prefix = qName.substring(0, colon);
             String uri = bindings.get(prefix);
-            if (uri == null || (element && prefix.equals(XMLNS))) {
+            if (uri == null) {
                 throw refused("the prefix " + prefix + " of " + qName + " is not bound");
             }
             name = new Name(uri, qName.substring(colon + 1));
         }
-        resolved.put(qName, name);
+        int slot = qName.hashCode() & (CACHE_SLOTS - 1);
+        resolvedNames[slot] = qName;
+        resolved[slot] = name;
         return name;
     }
 
