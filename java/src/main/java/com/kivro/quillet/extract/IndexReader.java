@@ -20,13 +20,18 @@ public final class IndexReader extends Reader {
     static final int PORTION = 8192;
     static final int MAX_WORD = 65536;
     private static final char DELIMITER = '\n';
-    /** For each ASCII character, its lower case if it is a word character, else 0. */
-    private static final char[] LOWER_WORD_CHAR = new char[128];
+    /**
+     * For each ASCII character, a code of its lower case from 1 to 37 if it is a word character
+     * (a letter, a digit or an underscore), else 0.
+     */
+    private static final byte[] WORD_CODE = new byte[128];
 
     static {
-        for (char c = 0; c < 128; c++) {
-            boolean word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-            LOWER_WORD_CHAR[c] = word ? WordSet.lower(c) : 0;
+        String lowerWordChars = "abcdefghijklmnopqrstuvwxyz0123456789_";
+        for (int i = 0; i < lowerWordChars.length(); i++) {
+            char c = lowerWordChars.charAt(i);
+            WORD_CODE[c] = (byte) (i + 1);
+            WORD_CODE[Character.toUpperCase(c)] = (byte) (i + 1);
         }
     }
 
@@ -39,7 +44,7 @@ public final class IndexReader extends Reader {
     private final ShortWords seenShort = new ShortWords();
     private final WordSet seen = new WordSet();
     private final char[] portion = new char[PORTION];
-    /** The word being read, as written and in lower case. */
+    /** The word being read, as written; and a long word's lower case while it is looked up. */
     private char[] word = new char[64];
     private char[] lowerWord = new char[64];
     private int wordLength;
@@ -96,17 +101,14 @@ public final class IndexReader extends Reader {
         long packed = wordPacked;
         for (int i = 0; i < n; i++) {
             char c = chars[i];
-            char lower = c < 128 ? LOWER_WORD_CHAR[c] : 0;
-            if (lower != 0) {
+            int code = c < 128 ? WORD_CODE[c] : 0;
+            if (code != 0) {
                 if (length < MAX_WORD) {
                     if (length == word.length) {
-                        int size = Math.min(MAX_WORD, length * 2);
-                        word = Arrays.copyOf(word, size);
-                        lowerWord = Arrays.copyOf(lowerWord, size);
+                        word = Arrays.copyOf(word, Math.min(MAX_WORD, length * 2));
                     }
-                    word[length] = c;
-                    lowerWord[length++] = lower;
-                    packed = packed << 8 | lower;
+                    word[length++] = c;
+                    packed = packed << ShortWords.BITS | code;
                 }
             } else if (length > 0) {
                 wordLength = length;
@@ -122,7 +124,7 @@ public final class IndexReader extends Reader {
 
     /** Words of one character never count; others are given the first time their lower case is seen. */
     private void endWord() {
-        if (wordLength > 1 && addSeen(lowerWord, wordLength, wordPacked)) {
+        if (wordLength > 1 && addSeen(word, wordLength, wordPacked)) {
             pending.append(word, 0, wordLength).append(DELIMITER);
         }
         wordLength = 0;
@@ -134,18 +136,26 @@ public final class IndexReader extends Reader {
         long packed = 0;
         for (int i = 0; i < lower.length(); i++) {
             char c = lower.charAt(i);
-            if (c >= 128 || LOWER_WORD_CHAR[c] != c) {
+            if (c >= 128 || WORD_CODE[c] == 0) {
                 return;
             }
-            packed = packed << 8 | c;
+            packed = packed << ShortWords.BITS | WORD_CODE[c];
         }
         addSeen(lower.toCharArray(), lower.length(), packed);
     }
 
-    /** False when the lower-case word was seen already. */
-    private boolean addSeen(char[] lower, int length, long packed) {
-        return length <= ShortWords.MAX_LENGTH ? seenShort.add(packed)
-                : seen.addLowerCase(lower, length, WordSet.hash(lower, length));
+    /** False when the word's lower case was seen already; {@code packed} is its code while it is short. */
+    private boolean addSeen(char[] chars, int length, long packed) {
+        if (length <= ShortWords.MAX_LENGTH) {
+            return seenShort.add(packed);
+        }
+        if (lowerWord.length < length) {
+            lowerWord = new char[Math.max(length, lowerWord.length * 2)];
+        }
+        for (int i = 0; i < length; i++) {
+            lowerWord[i] = WordSet.lower(chars[i]);
+        }
+        return seen.addLowerCase(lowerWord, length, WordSet.hash(lowerWord, length));
     }
 
     @Override
@@ -154,13 +164,15 @@ public final class IndexReader extends Reader {
     }
 
     /**
-     * A set of lower-case words of one to eight ASCII characters, each held as one number: its
-     * characters' codes, eight bits each, the last in the lowest bits. No character of a word is
-     * zero, so every word has a number of its own and no word is zero. One look-up reads one
-     * slot of one array, where a word held as an array would be read from elsewhere in memory too.
+     * A set of lower-case words of one to ten characters, each held as one number: the codes of
+     * its characters (see {@link #WORD_CODE}), six bits each, the last in the lowest bits. No
+     * code is zero, so every word has a number of its own and no word is zero. One look-up reads
+     * one slot of one array, where a word held as an array would be read from elsewhere in memory
+     * too.
      */
     static final class ShortWords {
-        static final int MAX_LENGTH = 8;
+        static final int BITS = 6;
+        static final int MAX_LENGTH = 10;
         private long[] slots = new long[1024];
         private int shift = 64 - 10;
         private int size;
