@@ -44,11 +44,16 @@ public final class IndexReader extends Reader {
     private final ShortWords seenShort = new ShortWords();
     private final WordSet seen = new WordSet();
     private final char[] portion = new char[PORTION];
-    /** The word being read, as written; and a long word's lower case while it is looked up. */
-    private char[] word = new char[64];
+    /**
+     * The start of a word that ran over the end of a portion, carried into the next one as
+     * written (at most {@link #MAX_WORD} characters); a word inside one portion is read where it
+     * stands.
+     */
+    private char[] carried = new char[64];
+    private int carriedLength;
+    /** A long word's lower case while it is looked up. */
     private char[] lowerWord = new char[64];
-    private int wordLength;
-    /** The word's lower case packed as {@link ShortWords} takes it, while it is short enough. */
+    /** The lower case of the word being read, packed as {@link ShortWords} takes it while it is short enough. */
     private long wordPacked;
     private final StringBuilder pending = new StringBuilder();
     private int pendingStart;
@@ -92,42 +97,60 @@ public final class IndexReader extends Reader {
         int n = source.read(portion, 0, PORTION);
         if (n < 0) {
             sourceDone = true;
-            endWord();
+            if (carriedLength > 0) {
+                endWord(carried, 0, carriedLength);
+            }
             return;
         }
-        // The word being read is kept in locals while the portion is scanned.
         char[] chars = portion;
-        int length = wordLength;
         long packed = wordPacked;
+        // Where the word being read starts in this portion, or -1 when none has started here.
+        int start = -1;
         for (int i = 0; i < n; i++) {
             char c = chars[i];
             int code = c < 128 ? WORD_CODE[c] : 0;
             if (code != 0) {
-                if (length < MAX_WORD) {
-                    if (length == word.length) {
-                        word = Arrays.copyOf(word, Math.min(MAX_WORD, length * 2));
-                    }
-                    word[length++] = c;
-                    packed = packed << ShortWords.BITS | code;
+                if (start < 0) {
+                    start = i;
                 }
-            } else if (length > 0) {
-                wordLength = length;
+                packed = packed << ShortWords.BITS | code;
+            } else if (start >= 0 || carriedLength > 0) {
                 wordPacked = packed;
-                endWord();
-                length = 0;
+                if (carriedLength == 0) {
+                    endWord(chars, start, i - start);
+                } else {
+                    carry(chars, start < 0 ? i : start, i);
+                    endWord(carried, 0, carriedLength);
+                }
+                start = -1;
                 packed = 0;
             }
         }
-        wordLength = length;
         wordPacked = packed;
+        if (start >= 0) {
+            carry(chars, start, n);
+        }
+    }
+
+    /** Adds to the carried word, up to {@link #MAX_WORD} characters; the rest of a longer run is passed over. */
+    private void carry(char[] chars, int from, int to) {
+        int count = Math.min(to - from, MAX_WORD - carriedLength);
+        if (count <= 0) {
+            return;
+        }
+        if (carriedLength + count > carried.length) {
+            carried = Arrays.copyOf(carried, Math.min(MAX_WORD, Math.max(carriedLength + count, carried.length * 2)));
+        }
+        System.arraycopy(chars, from, carried, carriedLength, count);
+        carriedLength += count;
     }
 
     /** Words of one character never count; others are given the first time their lower case is seen. */
-    private void endWord() {
-        if (wordLength > 1 && addSeen(word, wordLength, wordPacked)) {
-            pending.append(word, 0, wordLength).append(DELIMITER);
+    private void endWord(char[] chars, int offset, int length) {
+        if (length > 1 && addSeen(chars, offset, length, wordPacked)) {
+            pending.append(chars, offset, length).append(DELIMITER);
         }
-        wordLength = 0;
+        carriedLength = 0;
         wordPacked = 0;
     }
 
@@ -141,11 +164,11 @@ public final class IndexReader extends Reader {
             }
             packed = packed << ShortWords.BITS | WORD_CODE[c];
         }
-        addSeen(lower.toCharArray(), lower.length(), packed);
+        addSeen(lower.toCharArray(), 0, lower.length(), packed);
     }
 
     /** False when the word's lower case was seen already; {@code packed} is its code while it is short. */
-    private boolean addSeen(char[] chars, int length, long packed) {
+    private boolean addSeen(char[] chars, int offset, int length, long packed) {
         if (length <= ShortWords.MAX_LENGTH) {
             return seenShort.add(packed);
         }
@@ -153,7 +176,7 @@ public final class IndexReader extends Reader {
             lowerWord = new char[Math.max(length, lowerWord.length * 2)];
         }
         for (int i = 0; i < length; i++) {
-            lowerWord[i] = WordSet.lower(chars[i]);
+            lowerWord[i] = WordSet.lower(chars[offset + i]);
         }
         return seen.addLowerCase(lowerWord, length, WordSet.hash(lowerWord, length));
     }
