@@ -31,8 +31,14 @@ public class DiffRoutineBenchmark {
         }
         List<String> before = Files.readAllLines(oldFile, StandardCharsets.UTF_8);
         List<String> after = Files.readAllLines(newFile, StandardCharsets.UTF_8);
-        List<Hunk> hunks = null;
-        List<AbstractDelta<String>> deltas = null;
+        // Cold: the first call of each in this fresh VM, ours first.
+        long start = System.nanoTime();
+        List<Hunk> hunks = SequenceDiff.diff(before, after);
+        double coldOurs = (System.nanoTime() - start) / 1e6;
+        start = System.nanoTime();
+        List<AbstractDelta<String>> deltas = DiffUtils.diff(before, after).getDeltas();
+        double coldTheirs = (System.nanoTime() - start) / 1e6;
+        System.out.printf("cold (first call): difference routine %.2f ms, java-diff-utils %.2f ms%n", coldOurs, coldTheirs);
         // Ten rounds leave both in the JIT's early tiers: warm up for three seconds at least.
         long warmUpEnd = System.nanoTime() + 3_000_000_000L;
         for (int i = 0; i < 10 || System.nanoTime() < warmUpEnd; i++) {
@@ -43,7 +49,7 @@ public class DiffRoutineBenchmark {
         double[] theirs = new double[runs];
         double[] ratios = new double[runs];
         for (int i = 0; i < runs; i++) {
-            long start = System.nanoTime();
+            start = System.nanoTime();
             hunks = SequenceDiff.diff(before, after);
             ours[i] = (System.nanoTime() - start) / 1e6;
             start = System.nanoTime();
@@ -54,6 +60,7 @@ public class DiffRoutineBenchmark {
         Arrays.sort(ours);
         Arrays.sort(theirs);
         Arrays.sort(ratios);
+        System.out.printf("warm, in turns after a warm-up:%n");
         System.out.printf("difference routine: %d vs %d lines, %d hunks; runs %d, median %.2f ms, min %.2f ms, max %.2f ms%n",
                 before.size(), after.size(), hunks.size(), runs, ours[runs / 2], ours[0], ours[runs - 1]);
         System.out.printf("java-diff-utils:    %d vs %d lines, %d deltas; runs %d, median %.2f ms, min %.2f ms, max %.2f ms%n",

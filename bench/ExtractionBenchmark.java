@@ -27,7 +27,6 @@ import java.util.Collections;
 import java.util.List;
 import java.util.Properties;
 import java.util.Random;
-import org.apache.poi.hslf.extractor.PowerPointExtractor;
 import org.apache.poi.hslf.usermodel.HSLFSlide;
 import org.apache.poi.hslf.usermodel.HSLFSlideShow;
 import org.apache.poi.hslf.usermodel.HSLFTextBox;
@@ -35,6 +34,7 @@ import org.apache.poi.hssf.extractor.ExcelExtractor;
 import org.apache.poi.hssf.usermodel.HSSFRow;
 import org.apache.poi.hssf.usermodel.HSSFSheet;
 import org.apache.poi.hssf.usermodel.HSSFWorkbook;
+import org.apache.poi.sl.extractor.SlideShowExtractor;
 
 public class ExtractionBenchmark {
     /** A vocabulary of common words and made-up ones, drawn with a skewed frequency as in prose. */
@@ -141,40 +141,87 @@ public class ExtractionBenchmark {
         System.out.println("wrote " + file + ": " + file.length() + " bytes");
     }
 
+    /**
+     * The keywords of a text file through the document kinds, beside a plain character scan of
+     * the same file (read through the JDK's decoder, counting letters): cold, the first call of
+     * each in this fresh VM (ours first); warm, in turns. MB/s of the thread's CPU time, which
+     * other processes on a shared machine do not inflate, and of the wall clock.
+     */
     static void keywords(File file, int runs) throws Exception {
-        List<Double> seconds = new ArrayList<>();
-        List<Double> cpuSeconds = new ArrayList<>();
-        long keywords = 0;
+        double megabytes = file.length() / (double) (1 << 20);
         resetPeaks();
-        for (int run = 0; run < runs; run++) {
-            long start = System.nanoTime();
-            long cpuStart = ManagementFactory.getThreadMXBean().getCurrentThreadCpuTime();
-            try (QuilletModel document = ModelFactory.modelForInput(new InputStreamInfo(file), new Properties(), true);
-                    Reader index = document.getIndex()) {
-                char[] buffer = new char[8192];
-                int n;
-                keywords = 0;
-                while ((n = index.read(buffer)) >= 0) {
-                    for (int i = 0; i < n; i++) {
-                        if (buffer[i] == '\n') {
-                            keywords++;
-                        }
+        long[] coldOurs = timed(() -> countKeywords(file));
+        long[] coldScan = timed(() -> scanCharacters(file));
+        long keywords = countKeywords(file);
+        System.out.printf("keywords of %.0f MB: %d keywords; peak heap %.0f MB of %d MB%n", megabytes, keywords,
+                peakHeap() / (double) (1 << 20), Runtime.getRuntime().maxMemory() >> 20);
+        System.out.printf("cold (first call): keywords CPU %.0f MB/s (wall %.0f MB/s); plain character scan CPU %.0f MB/s"
+                + " (wall %.0f MB/s)%n", megabytes / (coldOurs[1] / 1e9), megabytes / (coldOurs[0] / 1e9),
+                megabytes / (coldScan[1] / 1e9), megabytes / (coldScan[0] / 1e9));
+        int rounds = Math.max(runs, 3);
+        double[][] seconds = new double[4][rounds];
+        for (int i = 0; i < rounds; i++) {
+            long[] ours = timed(() -> countKeywords(file));
+            long[] scan = timed(() -> scanCharacters(file));
+            seconds[0][i] = ours[0] / 1e9;
+            seconds[1][i] = ours[1] / 1e9;
+            seconds[2][i] = scan[0] / 1e9;
+            seconds[3][i] = scan[1] / 1e9;
+        }
+        for (double[] s : seconds) {
+            java.util.Arrays.sort(s);
+        }
+        int m = rounds / 2;
+        System.out.printf("warm, %d rounds in turns: keywords median CPU %.2f s = %.0f MB/s (best %.0f MB/s), wall %.0f MB/s;"
+                + " plain character scan median CPU %.0f MB/s, wall %.0f MB/s%n", rounds, seconds[1][m],
+                megabytes / seconds[1][m], megabytes / seconds[1][0], megabytes / seconds[0][m],
+                megabytes / seconds[3][m], megabytes / seconds[2][m]);
+    }
+
+    interface Work {
+        void run() throws Exception;
+    }
+
+    /** Wall and CPU nanoseconds of one call. */
+    static long[] timed(Work work) throws Exception {
+        long cpu = ManagementFactory.getThreadMXBean().getCurrentThreadCpuTime();
+        long start = System.nanoTime();
+        work.run();
+        return new long[] {System.nanoTime() - start, ManagementFactory.getThreadMXBean().getCurrentThreadCpuTime() - cpu};
+    }
+
+    static long countKeywords(File file) throws Exception {
+        long keywords = 0;
+        try (QuilletModel document = ModelFactory.modelForInput(new InputStreamInfo(file), new Properties(), true);
+                Reader index = document.getIndex()) {
+            char[] buffer = new char[8192];
+            int n;
+            while ((n = index.read(buffer)) >= 0) {
+                for (int i = 0; i < n; i++) {
+                    if (buffer[i] == '\n') {
+                        keywords++;
                     }
                 }
             }
-            seconds.add((System.nanoTime() - start) / 1e9);
-            cpuSeconds.add((ManagementFactory.getThreadMXBean().getCurrentThreadCpuTime() - cpuStart) / 1e9);
         }
-        Collections.sort(seconds);
-        Collections.sort(cpuSeconds);
-        double median = seconds.get(seconds.size() / 2);
-        double cpu = cpuSeconds.get(cpuSeconds.size() / 2);
-        double megabytes = file.length() / (double) (1 << 20);
-        // On a shared machine the wall clock counts other processes' time too; the thread's CPU time does not.
-        System.out.printf("keywords of %.0f MB: %d keywords; median wall %.2f s = %.0f MB/s, median CPU %.2f s = %.0f MB/s"
-                + " (best %.0f MB/s); peak heap %.0f MB of %d MB%n", megabytes, keywords, median, megabytes / median,
-                cpu, megabytes / cpu, megabytes / cpuSeconds.get(0), peakHeap() / (double) (1 << 20),
-                Runtime.getRuntime().maxMemory() >> 20);
+        return keywords;
+    }
+
+    static long scanCharacters(File file) throws Exception {
+        long letters = 0;
+        try (Reader text = new java.io.InputStreamReader(new FileInputStream(file), StandardCharsets.UTF_8)) {
+            char[] buffer = new char[8192];
+            int n;
+            while ((n = text.read(buffer)) >= 0) {
+                for (int i = 0; i < n; i++) {
+                    char c = buffer[i];
+                    if ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') {
+                        letters++;
+                    }
+                }
+            }
+        }
+        return letters;
     }
 
     static void resetPeaks() {
@@ -205,7 +252,7 @@ public class ExtractionBenchmark {
                         text = extractor.getText();
                     }
                 } else {
-                    try (PowerPointExtractor extractor = new PowerPointExtractor(in)) {
+                    try (SlideShowExtractor<?, ?> extractor = new SlideShowExtractor<>(new HSLFSlideShow(in))) {
                         text = extractor.getText();
                     }
                 }

@@ -1,4 +1,6 @@
 import com.kivro.plinth.inputs.InputStreamInfo;
+import com.kivro.quillet.ModelFactory;
+import com.kivro.quillet.QuilletModel;
 import com.kivro.quillet.word.DocModel;
 import com.kivro.quillet.pkg.SafeXml;
 import java.io.ByteArrayInputStream;
@@ -21,17 +23,18 @@ import org.w3c.dom.NodeList;
 
 /**
  * Word documents, timed in one run:
- *  1. the plain text of a .docx whose document.xml is about 5 MB, through DocModel.getText, beside
- *     POI's XWPFWordExtractor when it is on the class path and beside a bare DOM parse of
- *     document.xml with a walk over its text elements;
+ *  1. the plain text of a .docx whose document.xml is about 5 MB as text extraction reads it,
+ *     beside a bare DOM parse of document.xml with a walk over its text elements (cold: the first
+ *     call of each; warm: in turns after a warm-up), and beside POI's XWPFWordExtractor when it is
+ *     on the class path;
  *  2. load, write 100 controls and save a template of about 1 MB; then 20 saves of one document
  *     with a write before each, to show a save does not grow with the number of saves.
  *
  *   java -cp BUILD/java/classes:/usr/share/java/poi.jar:/usr/share/java/poi-ooxml.jar:\
  *     /usr/share/java/poi-ooxml-schemas.jar:/usr/share/java/xmlbeans.jar:/usr/share/java/commons-collections4.jar:\
- *     /usr/share/java/commons-compress.jar bench/WordDocumentBenchmark.java [RUNS [DOCX]]
+ *     /usr/share/java/commons-compress.jar bench/WordDocumentBenchmark.java [RUNS [DOCX [text]]]
  * With DOCX, the 5 MB document is also written there, for word_text_benchmark to time
- * QuilletFileAsText of the same file through the plug-in.
+ * QuilletFileAsText of the same file through the plug-in; with "text" only the text is timed.
  */
 public class WordDocumentBenchmark {
     private static final String W = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
@@ -46,11 +49,18 @@ public class WordDocumentBenchmark {
         System.out.printf("document.xml: %.1f MB (text), %.1f MB (template); runs %d%n",
                 entry(big, "word/document.xml").length / 1e6, entry(template, "word/document.xml").length / 1e6, runs);
 
-        String modelText = modelText(big);
-        report("DocModel.getText", runs, () -> modelText(big));
+        // Cold: the first call of each in this fresh VM, ours first, so the peer finds the JDK's
+        // parser classes loaded already.
+        long[] coldOurs = timed(() -> extractedText(big));
+        long[] coldPeer = timed(() -> domText(big));
+        System.out.printf("cold (first call): text extraction %.1f ms (CPU %.1f ms), bare DOM parse and walk %.1f ms"
+                + " (CPU %.1f ms)%n", coldOurs[0] / 1e6, coldOurs[1] / 1e6, coldPeer[0] / 1e6, coldPeer[1] / 1e6);
+        String modelText = extractedText(big);
         String domText = domText(big);
-        report("bare DOM parse and walk", runs, () -> domText(big));
-        System.out.println("  same words as DocModel: " + words(domText).equals(words(modelText)));
+        interleaved("text extraction", () -> extractedText(big), "bare DOM parse and walk", () -> domText(big),
+                Math.max(runs, 15));
+        System.out.println("  same words as the DOM walk: " + words(domText).equals(words(modelText)));
+        System.out.println("  same text as the loaded document: " + modelText.equals(modelText(big)));
         String poiText;
         try {
             poiText = poiText(big);
@@ -64,6 +74,9 @@ public class WordDocumentBenchmark {
             System.out.println("  same words as DocModel: " + words(poiText).equals(words(modelText)));
         }
 
+        if (args.length > 2 && args[2].equals("text")) {
+            return;
+        }
         report("load, write 100 controls, save (1 MB template)", runs, () -> {
             try (DocModel doc = open(template)) {
                 for (int i = 0; i < 100; i++) {
@@ -89,6 +102,49 @@ public class WordDocumentBenchmark {
 
     interface Work {
         Object run() throws Exception;
+    }
+
+    private static final java.lang.management.ThreadMXBean THREADS = java.lang.management.ManagementFactory.getThreadMXBean();
+
+    /** Wall and CPU nanoseconds of one call. */
+    private static long[] timed(Work work) throws Exception {
+        long cpu = THREADS.getCurrentThreadCpuTime();
+        long start = System.nanoTime();
+        work.run();
+        return new long[] {System.nanoTime() - start, THREADS.getCurrentThreadCpuTime() - cpu};
+    }
+
+    /**
+     * Warm figures: both warmed up for three seconds at least, then timed in turns, so a change
+     * of the machine's speed touches both; the ratio is taken round by round. On a shared machine
+     * the thread's CPU time shows the work better than the wall clock.
+     */
+    private static void interleaved(String ours, Work our, String peer, Work their, int rounds) throws Exception {
+        long warmUpEnd = System.nanoTime() + 3_000_000_000L;
+        for (int i = 0; i < 5 || System.nanoTime() < warmUpEnd; i++) {
+            our.run();
+            their.run();
+        }
+        double[][] figures = new double[6][rounds];
+        for (int i = 0; i < rounds; i++) {
+            long[] a = timed(our);
+            long[] b = timed(their);
+            figures[0][i] = a[0] / 1e6;
+            figures[1][i] = a[1] / 1e6;
+            figures[2][i] = b[0] / 1e6;
+            figures[3][i] = b[1] / 1e6;
+            figures[4][i] = (double) a[0] / b[0];
+            figures[5][i] = (double) a[1] / b[1];
+        }
+        for (double[] f : figures) {
+            Arrays.sort(f);
+        }
+        int m = rounds / 2;
+        System.out.printf("warm, %d rounds in turns: %s median %.1f ms (CPU %.1f ms); %s median %.1f ms (CPU %.1f ms)%n",
+                rounds, ours, figures[0][m], figures[1][m], peer, figures[2][m], figures[3][m]);
+        System.out.printf("  ours / peer, round by round: wall median %.2f (min %.2f, max %.2f), CPU median %.2f"
+                + " (min %.2f, max %.2f)%n", figures[4][m], figures[4][0], figures[4][rounds - 1], figures[5][m],
+                figures[5][0], figures[5][rounds - 1]);
     }
 
     private static void report(String what, int runs, Work work) throws Exception {
@@ -120,16 +176,30 @@ public class WordDocumentBenchmark {
         return doc;
     }
 
+    /** The text as text extraction reads it: the Word kind opened only for its text. */
+    private static String extractedText(byte[] docx) throws Exception {
+        InputStreamInfo input = new InputStreamInfo(new ByteArrayInputStream(docx), "bench.docx", docx.length, null);
+        try (QuilletModel doc = ModelFactory.modelForInput(input, new Properties(), false, ModelFactory.Purpose.TEXT);
+                Reader r = doc.getText()) {
+            return readAll(r);
+        }
+    }
+
+    /** The text of the loaded document, its trees walked. */
     private static String modelText(byte[] docx) throws Exception {
         try (DocModel doc = open(docx); Reader r = doc.getText()) {
-            StringBuilder text = new StringBuilder();
-            char[] buf = new char[65536];
-            int n;
-            while ((n = r.read(buf)) > 0) {
-                text.append(buf, 0, n);
-            }
-            return text.toString();
+            return readAll(r);
         }
+    }
+
+    private static String readAll(Reader r) throws IOException {
+        StringBuilder text = new StringBuilder();
+        char[] buf = new char[65536];
+        int n;
+        while ((n = r.read(buf)) > 0) {
+            text.append(buf, 0, n);
+        }
+        return text.toString();
     }
 
     private static String domText(byte[] docx) throws Exception {

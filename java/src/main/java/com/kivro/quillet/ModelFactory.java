@@ -48,7 +48,7 @@ public final class ModelFactory {
         input = choice.input();
         QuilletModel model;
         try {
-            model = newModel(choice, properties);
+            model = newModel(choice, properties, purpose);
         } catch (Exception | Error e) {
             closeQuietly(input.getStream(), e);
             throw e;
@@ -140,10 +140,11 @@ public final class ModelFactory {
         return content;
     }
 
-    private static QuilletModel newModel(Choice choice, Properties properties) throws FeedbackException {
+    private static QuilletModel newModel(Choice choice, Properties properties, Purpose purpose)
+            throws FeedbackException {
         switch (choice.kind()) {
             case WORD:
-                return new DocModel(properties);
+                return purpose == Purpose.TEXT ? DocModel.forText() : new DocModel(properties);
             case SPREADSHEET:
                 return new WorkbookModel(properties);
             case PDF:

@@ -269,8 +269,10 @@ final class LineCodes {
 
     /** The code of {@code item} by the exact table; {@code ownCode} when its string is new there. */
     private int tableCode(String item, int ownCode) {
-        Integer known = table.putIfAbsent(item, ownCode);
+        // Looked up before it is added: a repeated string, the usual case here, boxes no code.
+        Integer known = table.get(item);
         if (known == null) {
+            table.put(item, ownCode);
             return ownCode;
         }
         repeats++;

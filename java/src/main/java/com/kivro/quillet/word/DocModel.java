@@ -16,6 +16,7 @@ import com.kivro.quillet.word.FieldPart;
 import com.kivro.quillet.word.FieldReading;
 import com.kivro.quillet.word.FieldWriting;
 import com.kivro.quillet.word.PlainText;
+import com.kivro.quillet.word.StreamedPlainText;
 import com.kivro.quillet.word.TextSubstitution;
 import com.kivro.quillet.word.ValueText;
 import com.kivro.quillet.word.WordPackage;
@@ -44,9 +45,25 @@ public class DocModel implements QuilletModel {
     private String fileName = DEFAULT_NAME;
     private WordPackage pkg;
     private Bindings bindings;
+    private final boolean onlyText;
+    /** The text of a document opened only for its text, read at the load. */
+    private String text;
 
     /** Word documents read no load options. */
     public DocModel(Properties options) {
+        this(false);
+    }
+
+    private DocModel(boolean onlyText) {
+        this.onlyText = onlyText;
+    }
+
+    /**
+     * A document opened only for its text: the text is read from the parts as they stream by,
+     * with no tree held, and the document has no fields to read or write.
+     */
+    public static DocModel forText() {
+        return new DocModel(true);
     }
 
     @Override
@@ -55,6 +72,10 @@ public class DocModel implements QuilletModel {
         // Anything that is no package is refused outright: it is not read as text instead.
         folder = DocumentInput.unpack(input, fileName, DocumentKind.WORD, FeedbackException::new);
         DocumentInput.closingOnFailure(this, () -> {
+            if (onlyText) {
+                text = StreamedPlainText.of(folder, fileName);
+                return;
+            }
             pkg = WordPackage.read(folder, fileName);
             bindings = new Bindings(pkg.customData());
         });
@@ -134,6 +155,9 @@ public class DocModel implements QuilletModel {
 
     @Override
     public Reader getText() throws Exception {
+        if (text != null) {
+            return new StringReader(text);
+        }
         return new StringReader(PlainText.of(loaded().parts(), bindings));
     }
 
@@ -146,6 +170,7 @@ public class DocModel implements QuilletModel {
     public void close() throws IOException {
         pkg = null;
         bindings = null;
+        text = null;
         if (folder != null) {
             WorkingFolder f = folder;
             folder = null;

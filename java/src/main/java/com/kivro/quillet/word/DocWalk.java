@@ -56,7 +56,7 @@ public final class DocWalk {
         BLOCK, INLINE, RUN, TABLE, ROW
     }
 
-    private static final Set<String> LEAVES = Set.of("bookmarkStart", "bookmarkEnd", "drawing", "pict",
+    static final Set<String> LEAVES = Set.of("bookmarkStart", "bookmarkEnd", "drawing", "pict",
             "pPr", "rPr", "sectPr", "tblPr", "tblGrid", "tblPrEx", "trPr", "tcPr", "sdtPr", "sdtEndPr");
 
     private final Visitor visitor;
@@ -177,20 +177,7 @@ public final class DocWalk {
     }
 
     private void control(Element sdt, Level level) throws FeedbackException {
-        ControlForm form;
-        switch (level) {
-            case INLINE:
-                form = ControlForm.RUN;
-                break;
-            case ROW:
-                form = ControlForm.CELL;
-                break;
-            case TABLE:
-                form = ControlForm.ROW;
-                break;
-            default:
-                form = ControlForm.BLOCK;
-        }
+        ControlForm form = formAt(level);
         ContentControl control = new ContentControl(sdt, form);
         if (!visitor.control(control)) {
             return;
@@ -206,6 +193,20 @@ public final class DocWalk {
             stack.add(sdt.getNodeName());
             list(control.content(), form.contentLevel);
             stack.remove(stack.size() - 1);
+        }
+    }
+
+    /** The form of a control met among elements of this level. */
+    static ControlForm formAt(Level level) {
+        switch (level) {
+            case INLINE:
+                return ControlForm.RUN;
+            case ROW:
+                return ControlForm.CELL;
+            case TABLE:
+                return ControlForm.ROW;
+            default:
+                return ControlForm.BLOCK;
         }
     }
 

@@ -38,26 +38,37 @@ public final class PlainText implements DocWalk.Visitor {
      */
     @Override
     public boolean control(ContentControl control) {
-        DataBinding binding = control.binding();
-        if (binding == null) {
+        String value = boundValue(bindings, control.binding());
+        if (value == null) {
             return true;
+        }
+        appendBound(text, control.form(), value);
+        return false;
+    }
+
+    /** The value a control with this binding shows, or null (logged) when it has none or it does not resolve. */
+    static String boundValue(Bindings bindings, DataBinding binding) {
+        if (binding == null) {
+            return null;
         }
         CustomDataItem item = bindings.item(binding);
         if (item == null) {
             log.severe("Unable to locate custom data with itemId " + binding.storeItemId());
-            return true;
+            return null;
         }
         try {
-            String value = item.valueOf(binding);
-            if (control.form() != ControlForm.RUN) {
-                text.append('\n'); // where the content's first paragraph would start
-            }
-            text.append(value);
-            return false;
+            return item.valueOf(binding);
         } catch (XPathExpressionException e) {
             log.severe("Couldn't evaluate XPathExpression for binding: " + Bindings.reason(e));
-            return true;
+            return null;
         }
+    }
+
+    static void appendBound(StringBuilder text, ControlForm form, String value) {
+        if (form != ControlForm.RUN) {
+            text.append('\n'); // where the content's first paragraph would start
+        }
+        text.append(value);
     }
 
     @Override
@@ -75,10 +86,13 @@ public final class PlainText implements DocWalk.Visitor {
         text.append('\t');
     }
 
-    /** The symbol's character code is four hexadecimal digits, high byte first. */
     @Override
     public void symbol(Element sym) {
-        String code = WordXml.attribute(sym, "char");
+        appendSymbol(text, WordXml.attribute(sym, "char"));
+    }
+
+    /** The symbol's character code is four hexadecimal digits, high byte first. */
+    static void appendSymbol(StringBuilder text, String code) {
         if (code == null) {
             return;
         }

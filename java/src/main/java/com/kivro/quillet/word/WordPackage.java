@@ -21,7 +21,10 @@ import java.util.regex.Pattern;
 import org.w3c.dom.Document;
 import org.w3c.dom.Element;
 import org.w3c.dom.Node;
+import javax.xml.parsers.SAXParser;
 import org.xml.sax.SAXException;
+import org.xml.sax.ext.DefaultHandler2;
+import org.xml.sax.helpers.DefaultHandler;
 
 /**
  * The parts of an unpacked Word package the model works on: the part types from
@@ -65,20 +68,36 @@ public final class WordPackage {
     public static WordPackage read(WorkingFolder folder, String fileName) throws FeedbackException, IOException {
         Map<String, String> types = readPartTypes(folder, fileName);
         List<FieldPart> parts = new ArrayList<>();
-        List<String> names = new ArrayList<>(types.keySet());
-        names.sort((a, b) -> MAIN_TYPE.equals(types.get(a)) != MAIN_TYPE.equals(types.get(b))
-                ? (MAIN_TYPE.equals(types.get(a)) ? -1 : 1) : a.compareTo(b));
-        for (String name : names) {
-            if (!FIELD_PART_TYPES.contains(types.get(name))) {
-                continue;
-            }
-            Path file = folder.resolveInside(name);
-            Document document = file == null ? null : readFieldPart(file, name, fileName);
+        for (PartFile part : fieldPartFiles(folder, types)) {
+            Document document = readFieldPart(part.file(), part.name(), fileName);
             if (document != null) {
-                parts.add(new FieldPart(name, file, document));
+                parts.add(new FieldPart(part.name(), part.file(), document));
             }
         }
         return new WordPackage(types, parts, readCustomData(folder, fileName));
+    }
+
+    /** A field part's name in the package and its unpacked file. */
+    record PartFile(String name, Path file) {
+    }
+
+    /** The field parts of the package, in the order they are read: the main document first, then by name. */
+    static List<PartFile> fieldPartFiles(WorkingFolder folder, String fileName) throws FeedbackException, IOException {
+        return fieldPartFiles(folder, readPartTypes(folder, fileName));
+    }
+
+    private static List<PartFile> fieldPartFiles(WorkingFolder folder, Map<String, String> types) {
+        List<String> names = new ArrayList<>(types.keySet());
+        names.sort((a, b) -> MAIN_TYPE.equals(types.get(a)) != MAIN_TYPE.equals(types.get(b))
+                ? (MAIN_TYPE.equals(types.get(a)) ? -1 : 1) : a.compareTo(b));
+        List<PartFile> files = new ArrayList<>();
+        for (String name : names) {
+            Path file = FIELD_PART_TYPES.contains(types.get(name)) ? folder.resolveInside(name) : null;
+            if (file != null) {
+                files.add(new PartFile(name, file));
+            }
+        }
+        return files;
     }
 
     private static Map<String, String> readPartTypes(WorkingFolder folder, String fileName)
@@ -112,7 +131,7 @@ public final class WordPackage {
         }
     }
 
-    private static Map<String, CustomDataItem> readCustomData(WorkingFolder folder, String fileName)
+    static Map<String, CustomDataItem> readCustomData(WorkingFolder folder, String fileName)
             throws FeedbackException, IOException {
         File dir = folder.path().resolve("customXml").toFile();
         File[] files = dir.isDirectory() ? dir.listFiles() : null;
@@ -194,6 +213,57 @@ public final class WordPackage {
             throw doctypeRefused(partName, fileName);
         }
         return document;
+    }
+
+    /**
+     * Streams a field part's events to a handler, with the same refusals as {@link #read}: a
+     * part declaring a document type fails the load; one that does not parse fails with an
+     * IOException naming it. The parse does no namespace processing: the handler resolves names.
+     * A handler stops the parse with a {@link StoppedParse} carrying its
+     * own failure.
+     */
+    static void streamFieldPart(Path file, String partName, String fileName, DefaultHandler handler)
+            throws FeedbackException, IOException {
+        try {
+            // The handler resolves namespaces itself, faster than the parser does.
+            SAXParser parser = SafeXml.newSaxParser(false);
+            parser.setProperty("http://xml.org/sax/properties/lexical-handler", new DoctypeRefusal());
+            parser.parse(file.toFile(), handler);
+        } catch (StoppedParse e) {
+            if (e.failure instanceof FeedbackException feedback) {
+                throw feedback;
+            }
+            throw e.failure instanceof IOException io ? io : new IOException(e.failure);
+        } catch (SAXException e) {
+            if (e instanceof DoctypeFound || String.valueOf(e.getMessage()).contains("DOCTYPE")
+                    || declaresDoctype(file)) {
+                throw doctypeRefused(partName, fileName);
+            }
+            throw new IOException(partName + " " + SafeXml.problem(e), e);
+        }
+    }
+
+    /** A handler's own failure (a user's message or an input failure), carried out of the parser unchanged. */
+    static final class StoppedParse extends SAXException {
+        private static final long serialVersionUID = 1L;
+        final Exception failure;
+
+        StoppedParse(Exception failure) {
+            super(failure.getMessage());
+            this.failure = failure;
+        }
+    }
+
+    private static final class DoctypeFound extends SAXException {
+        private static final long serialVersionUID = 1L;
+    }
+
+    /** Ends the parse at a document type declaration, before anything it declares is read. */
+    private static final class DoctypeRefusal extends DefaultHandler2 {
+        @Override
+        public void startDTD(String name, String publicId, String systemId) throws SAXException {
+            throw new DoctypeFound();
+        }
     }
 
     private static boolean declaresDoctype(Path file) throws IOException {

@@ -141,6 +141,33 @@ class GnuDiffComparisonTest {
         }
     }
 
+    /**
+     * Source-like texts of 10,000 lines where one line in five is blank and one in ten a lone
+     * brace, with 1% of the lines changed, removed or added: lines that repeat hundreds of times
+     * take the general path, with frequent lines set aside provisionally.
+     */
+    @Test
+    void longTextsWithRepeatedBlankAndBraceLines() throws Exception {
+        Random random = new Random(2024);
+        for (int round = 0; round < 3; round++) {
+            List<String> before = new ArrayList<>();
+            for (int i = 0; i < 10_000; i++) {
+                before.add(i % 5 == 4 ? "" : i % 10 == 7 ? "}" : "line " + random.nextInt(5000) + " " + i % 97);
+            }
+            List<String> after = new ArrayList<>(before);
+            for (int e = 0; e < 100; e++) {
+                int at = random.nextInt(after.size());
+                switch (random.nextInt(4)) {
+                    case 0 -> after.set(at, "changed " + e);
+                    case 1 -> after.remove(at);
+                    case 2 -> after.add(at, random.nextBoolean() ? "" : "}");
+                    default -> after.add(at, "added " + e);
+                }
+            }
+            compare(before, after, "round " + round);
+        }
+    }
+
     @Test
     void equalAndEmptySequences() throws Exception {
         compare(List.of(), List.of(), "both empty");
