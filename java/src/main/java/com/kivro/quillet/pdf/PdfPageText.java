@@ -1,5 +1,6 @@
 package com.kivro.quillet.pdf;
 
+import com.kivro.plinth.FeedbackException;
 import com.lowagie.text.pdf.PdfDictionary;
 import com.lowagie.text.pdf.PdfName;
 import com.lowagie.text.pdf.PdfReader;
@@ -10,19 +11,22 @@ import java.io.Reader;
 /**
  * The text of every page in order, extracted one page at a time as the reader asks for more, so
  * a long document is never held as one string. Pages are separated by a line feed once some text
- * has been given; a page without text adds nothing.
+ * has been given; a page without text adds nothing. Each page's work is weighed before the
+ * library extracts it, and a page past the bounds fails the read with the reason.
  */
 public final class PdfPageText extends Reader {
     private final PdfTextExtractor extractor;
     private final PdfReader reader;
     private final int pages;
+    private final PdfPageWork work;
     private int nextPage = 1;
     private boolean anyText;
     private String current = "";
     private int position;
 
-    public PdfPageText(PdfReader reader) {
+    public PdfPageText(PdfReader reader, String name) {
         this.reader = reader;
+        this.work = new PdfPageWork(name);
         this.extractor = new PdfTextExtractor(reader);
         this.pages = reader.getNumberOfPages();
     }
@@ -40,7 +44,7 @@ public final class PdfPageText extends Reader {
             if (!hasContent(page)) {
                 continue;
             }
-            String text = extractor.getTextFromPage(page);
+            String text = extract(page);
             if (text == null || text.isEmpty()) {
                 continue;
             }
@@ -52,6 +56,15 @@ public final class PdfPageText extends Reader {
         current.getChars(position, position + count, buffer, offset);
         position += count;
         return count;
+    }
+
+    private String extract(int page) throws IOException {
+        try {
+            work.check(reader, page);
+        } catch (FeedbackException refused) {
+            throw new IOException(refused.getMessage(), refused);
+        }
+        return extractor.getTextFromPage(page);
     }
 
     /** A page without content has no text; the extractor expects content on every page. */
