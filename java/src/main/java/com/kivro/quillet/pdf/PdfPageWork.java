@@ -26,36 +26,41 @@ import java.util.Map;
 /**
  * Walks a page's content, and every form it draws, before the library extracts its text, and
  * refuses the page when that extraction would run away. The library decodes each content stream
- * whole, draws a form again each time it is named, keeps an object for every piece of text shown
- * on the page, and builds a word by copying it afresh for each glyph added to it, so a small file
- * can ask for gigabytes or hours. Each walk adds to the document's account, so the bounds also
- * hold for a file that repeats a modest page many times. No real document comes near them.
+ * whole, decodes and runs a form again each time it is drawn, reads a font afresh at each change
+ * of font, keeps an object for every piece of text shown on the page until the page ends, and
+ * builds a word by copying it afresh for each glyph added, so one small page can ask for
+ * gigabytes or hours. The bounds are per page, where the library cannot be stopped; no real page
+ * comes near them. A document of many pages is bounded by its reader's deadline.
  */
 final class PdfPageWork {
     /** Operators read, forms included each time they are drawn. */
-    static final long MAX_OPERATIONS = 20_000_000;
+    static final int MAX_OPERATIONS = 2_000_000;
     /** Forms drawn, counting each time. */
-    static final long MAX_FORMS_DRAWN = 200_000;
-    /** Pieces of text shown on one page: the library keeps an object for each until the page ends. */
-    static final int MAX_SHOWS_PER_PAGE = 300_000;
+    static final int MAX_FORMS_DRAWN = 20_000;
+    /** Changes of font: the library reads the font's tables at each one. */
+    static final int MAX_FONT_CHANGES = 10_000;
+    /** Pieces of text shown: the library keeps an object for each until the page ends. */
+    static final int MAX_SHOWS = 300_000;
     /** The sum of squared lengths of the glyph runs the library joins into words, a copy per glyph. */
-    static final long MAX_JOINING_WORK = 2_000_000_000L;
-    /** Decoded content of one page, forms included, whatever the memory. */
+    static final long MAX_JOINING_WORK = 1_000_000_000L;
+    /** Decoded content, forms included each time they are drawn, whatever the memory. */
     static final long MAX_PAGE_CONTENT = 64L << 20;
     static final int MAX_FORM_DEPTH = 32;
 
     private final String name;
+    private final long memory;
     private final long pageContentLimit;
     private final boolean memoryBinds;
     private final Map<Integer, CMapAwareDocumentFont> fonts = new HashMap<>();
-    private long operations;
-    private long formsDrawn;
-    private long joiningWork;
 
     // The page being walked.
     private int page;
     private long pageContent;
+    private int operations;
+    private int formsDrawn;
+    private int fontChanges;
     private int shows;
+    private long joiningWork;
     private final Deque<Integer> formsOpen = new ArrayDeque<>();
     private final Map<Integer, byte[]> formContent = new HashMap<>();
     private CMapAwareDocumentFont font;
@@ -65,21 +70,29 @@ final class PdfPageWork {
     private long run;
 
     PdfPageWork(String name) {
-        this(name, Runtime.getRuntime().maxMemory() / 8);
+        this(name, Runtime.getRuntime().maxMemory());
     }
 
-    /** @param memoryShare the most decoded content one page may hold, from the memory Java has */
-    PdfPageWork(String name, long memoryShare) {
+    /**
+     * @param memory the memory Java has; a page may expand to an eighth of it, as the library
+     *     keeps several copies of a page's content and an object for each piece of its text
+     */
+    PdfPageWork(String name, long memory) {
         this.name = name;
-        this.memoryBinds = memoryShare < MAX_PAGE_CONTENT;
-        this.pageContentLimit = Math.min(MAX_PAGE_CONTENT, memoryShare);
+        this.memory = memory;
+        this.memoryBinds = memory / 8 < MAX_PAGE_CONTENT;
+        this.pageContentLimit = Math.min(MAX_PAGE_CONTENT, memory / 8);
     }
 
     /** Walks one page; fails naming the page and the bound it passes. */
     void check(PdfReader reader, int pageNumber) throws FeedbackException {
         page = pageNumber;
         pageContent = 0;
+        operations = 0;
+        formsDrawn = 0;
+        fontChanges = 0;
         shows = 0;
+        joiningWork = 0;
         run = 0;
         font = null;
         formsOpen.clear();
@@ -179,7 +192,10 @@ final class PdfPageWork {
         }
     }
 
-    private void chooseFont(List<PdfObject> operands, PdfDictionary resources) {
+    private void chooseFont(List<PdfObject> operands, PdfDictionary resources) throws FeedbackException {
+        if (++fontChanges > MAX_FONT_CHANGES) {
+            throw tooMuchWork("more than " + grouped(MAX_FONT_CHANGES) + " changes of font");
+        }
         fontSize = Math.abs(number(operands, 1));
         PdfDictionary fontResources = resources == null ? null : resources.getAsDict(PdfName.FONT);
         PdfObject reference = fontResources == null || !(operands.get(0) instanceof PdfName) ? null
@@ -225,8 +241,8 @@ final class PdfPageWork {
         if (!(text instanceof PdfString)) {
             return;
         }
-        if (++shows > MAX_SHOWS_PER_PAGE) {
-            throw tooMuchWork("more than " + grouped(MAX_SHOWS_PER_PAGE) + " pieces of text on one page");
+        if (++shows > MAX_SHOWS) {
+            throw tooMuchWork("more than " + grouped(MAX_SHOWS) + " pieces of text");
         }
         byte[] codes = ((PdfString) text).getOriginalBytes();
         String glyphs = font == null ? new String(codes, java.nio.charset.StandardCharsets.ISO_8859_1)
@@ -301,15 +317,15 @@ final class PdfPageWork {
         if (memoryBinds) {
             return new FeedbackException("Page " + page + " of the PDF " + name + " expands to more than "
                     + (pageContentLimit >> 20) + " MB of drawing instructions. "
-                    + FailureText.tooLargeForMemory());
+                    + FailureText.tooLargeForMemory(memory));
         }
         return tooMuchWork("more than " + (MAX_PAGE_CONTENT >> 20) + " MB of drawing instructions");
     }
 
     private FeedbackException tooMuchWork(String what) {
-        return new FeedbackException("The text of the PDF " + name + " cannot be extracted: up to page " + page
-                + " it asks for " + what + ", far beyond any real document. The file is damaged or made to"
-                + " exhaust the reader.");
+        return new FeedbackException("The text of the PDF " + name + " cannot be extracted: page " + page
+                + " asks for " + what + ", far beyond any real page. The file is damaged or made to exhaust the"
+                + " reader.");
     }
 
     private static String grouped(long number) {
