@@ -191,7 +191,8 @@ public final class FailureText {
     /** The same, for a given amount of memory in bytes. */
     public static String tooLargeForMemory(long memory) {
         long megabytes = memory / (1024 * 1024);
-        return "The document or input is too large for the memory set for Java (" + megabytes + " MB). A number "
+        return "The document or input is too large for the memory set for Java ("
+                + (megabytes == 0 ? "less than 1" : megabytes) + " MB). A number "
                 + "of megabytes in the plug-in's \"memorysize\" file raises it; restart FileMaker after changing it";
     }
 
