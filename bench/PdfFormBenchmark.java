@@ -2,7 +2,8 @@
 //   java -cp build/java/classes:/usr/share/java/itext.jar:/usr/share/java/bcprov.jar bench/PdfFormBenchmark.java make FORM PAGES
 //       writes a form of 100 text fields to FORM and a 500-page text document to PAGES
 //   ... bench/PdfFormBenchmark.java direct FORM ROUNDS
-//       fills and flattens the 100 fields with the library's own calls; prints the median
+//       fills and flattens the 100 fields with the library's own calls; prints the first (cold)
+//       round and the median of the rounds after five more of warming up
 //   ... bench/PdfFormBenchmark.java text PAGES
 //       the plain text of every page through PdfModel: time and peak heap
 import com.kivro.plinth.inputs.InputStreamInfo;
@@ -80,6 +81,7 @@ public class PdfFormBenchmark {
     /** The fill the plug-in makes, with the library's calls alone: parse, set, flatten, write. */
     static void direct(byte[] form, int rounds) throws Exception {
         List<Double> times = new ArrayList<>();
+        double cold = 0;
         for (int round = 0; round < rounds + 5; round++) {
             long start = System.nanoTime();
             ByteArrayOutputStream out = new ByteArrayOutputStream();
@@ -90,13 +92,17 @@ public class PdfFormBenchmark {
                 fields.setField("field" + i, "value " + i);
             }
             stamper.close();
+            double took = (System.nanoTime() - start) / 1e6;
+            if (round == 0) {
+                cold = took;
+            }
             if (round >= 5) {
-                times.add((System.nanoTime() - start) / 1e6);
+                times.add(took);
             }
         }
         Collections.sort(times);
-        System.out.printf("direct library fill and flatten of %d fields: rounds %d, median %.2f ms%n", FIELDS, rounds,
-                times.get(times.size() / 2));
+        System.out.printf("direct library fill and flatten of %d fields: cold %.2f ms; warm rounds %d, median %.2f ms%n",
+                FIELDS, cold, rounds, times.get(times.size() / 2));
     }
 
     static void text(File pages) throws Exception {

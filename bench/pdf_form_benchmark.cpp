@@ -47,8 +47,10 @@ int main(int argc, char **argv) {
     calls.push_back("QuilletDocWriteValue(\"field" + std::to_string(i) + "\"; \"value " + std::to_string(i) + "\")");
   }
   calls.push_back("QuilletDocSaveContainer(\"filled.pdf\"; \"flatten=true\")");
-  // Whole round, and its parts: the load, the writes, the save.
+  // Whole round, and its parts: the load, the writes, the save. The first round is the cold one:
+  // the VM has compiled nothing of this path yet.
   std::vector<double> plugin, load, writes, save;
+  double cold = 0;
   for (int round = 0; round < rounds + 5; ++round) {
     std::vector<double> took;
     for (const auto &call : calls) {
@@ -60,9 +62,12 @@ int main(int argc, char **argv) {
         return 1;
       }
     }
+    double written = 0;
+    for (size_t i = 1; i + 1 < took.size(); ++i) written += took[i];
+    if (round == 0) {
+      cold = took.front() + written + took.back();
+    }
     if (round >= 5) { // the first rounds warm up the VM's compiler
-      double written = 0;
-      for (size_t i = 1; i + 1 < took.size(); ++i) written += took[i];
       load.push_back(took.front());
       writes.push_back(written);
       save.push_back(took.back());
@@ -70,9 +75,9 @@ int main(int argc, char **argv) {
     }
   }
   session.shutdown();
-  std::printf("plug-in load, 100 writes, flattened save to a container: rounds %d, median %.2f ms"
+  std::printf("plug-in load, 100 writes, flattened save to a container: cold %.2f ms; warm rounds %d, median %.2f ms"
               " (load %.2f, writes %.2f, save %.2f)\n",
-              rounds, bench::median(plugin), bench::median(load), bench::median(writes), bench::median(save));
+              cold, rounds, bench::median(plugin), bench::median(load), bench::median(writes), bench::median(save));
   std::fputs(output("java -cp '" + classpath + "' bench/PdfFormBenchmark.java direct '" + form + "' " +
                     std::to_string(rounds))
                  .c_str(),

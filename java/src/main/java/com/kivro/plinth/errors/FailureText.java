@@ -183,9 +183,16 @@ public final class FailureText {
                         && !(failure instanceof StackOverflowError);
     }
 
-    private static String tooLargeForMemory() {
-        long megabytes = Runtime.getRuntime().maxMemory() / (1024 * 1024);
-        return "The document or input is too large for the memory set for Java (" + megabytes + " MB). A number "
+    /** What to tell a user whose document needs more memory than Java was given. */
+    public static String tooLargeForMemory() {
+        return tooLargeForMemory(Runtime.getRuntime().maxMemory());
+    }
+
+    /** The same, for a given amount of memory in bytes. */
+    public static String tooLargeForMemory(long memory) {
+        long megabytes = memory / (1024 * 1024);
+        return "The document or input is too large for the memory set for Java ("
+                + (megabytes == 0 ? "less than 1" : megabytes) + " MB). A number "
                 + "of megabytes in the plug-in's \"memorysize\" file raises it; restart FileMaker after changing it";
     }
 

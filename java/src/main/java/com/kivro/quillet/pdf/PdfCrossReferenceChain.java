@@ -3,8 +3,10 @@ package com.kivro.quillet.pdf;
 import com.kivro.plinth.FeedbackException;
 import com.lowagie.text.pdf.PRTokeniser;
 import java.io.IOException;
+import java.nio.charset.StandardCharsets;
 import java.util.ArrayDeque;
 import java.util.ArrayList;
+import java.util.Arrays;
 import java.util.Deque;
 import java.util.HashSet;
 import java.util.List;
@@ -20,6 +22,7 @@ import java.util.Set;
 public final class PdfCrossReferenceChain {
     static final String LOOP = "The cross-reference sections of this PDF refer back to themselves";
     private static final int MAX_SECTIONS = 100_000;
+    private static final byte[] TRAILER = "trailer".getBytes(StandardCharsets.ISO_8859_1);
 
     private PdfCrossReferenceChain() {
     }
@@ -39,7 +42,7 @@ public final class PdfCrossReferenceChain {
                 if (!seen.add(offset) || seen.size() > MAX_SECTIONS) {
                     throw new FeedbackException(LOOP);
                 }
-                for (int earlier : earlierSections(tokens, offset)) {
+                for (int earlier : earlierSections(pdf, tokens, offset)) {
                     pending.push(earlier);
                 }
             }
@@ -58,7 +61,7 @@ public final class PdfCrossReferenceChain {
     }
 
     /** The offsets a section's trailer (or cross-reference stream dictionary) points back to. */
-    private static List<Integer> earlierSections(PRTokeniser tokens, int offset) throws IOException {
+    private static List<Integer> earlierSections(byte[] pdf, PRTokeniser tokens, int offset) throws IOException {
         if (offset < 0 || offset >= tokens.length()) {
             return List.of();
         }
@@ -67,12 +70,15 @@ public final class PdfCrossReferenceChain {
             return List.of();
         }
         if ("xref".equals(tokens.getStringValue()) && tokens.getTokenType() == PRTokeniser.TK_OTHER) {
-            while (tokens.nextToken()) {
-                if (tokens.getTokenType() == PRTokeniser.TK_OTHER && "trailer".equals(tokens.getStringValue())) {
-                    return dictionaryPointers(tokens);
-                }
+            // The table's rows hold only digits, spaces and 'n' or 'f': the first "trailer" after
+            // them is the keyword, found without reading each row as tokens.
+            int trailer = indexOf(pdf, TRAILER, (int) tokens.getFilePointer());
+            if (trailer < 0) {
+                return List.of();
             }
-            return List.of();
+            tokens.seek(trailer);
+            tokens.nextToken();
+            return dictionaryPointers(tokens);
         }
         if (tokens.getTokenType() == PRTokeniser.TK_NUMBER && tokens.nextToken()
                 && tokens.getTokenType() == PRTokeniser.TK_NUMBER && tokens.nextToken()
@@ -80,6 +86,15 @@ public final class PdfCrossReferenceChain {
             return dictionaryPointers(tokens);
         }
         return List.of();
+    }
+
+    private static int indexOf(byte[] bytes, byte[] word, int from) {
+        for (int i = Math.max(from, 0); i <= bytes.length - word.length; i++) {
+            if (bytes[i] == word[0] && Arrays.equals(bytes, i, i + word.length, word, 0, word.length)) {
+                return i;
+            }
+        }
+        return -1;
     }
 
     private static List<Integer> dictionaryPointers(PRTokeniser tokens) throws IOException {

@@ -20,7 +20,7 @@ import java.util.logging.Level;
 import java.util.logging.Logger;
 
 /**
- * Stamps a fresh copy of a form onto an output stream with new field values, regenerating the
+ * Stamps a parsed form onto an output stream with new field values, regenerating the
  * appearances of those fields only (with fonts of ours for characters the field's font lacks)
  * and, when asked, flattening the fields into page content. An encrypted form is written
  * encrypted again, with its own passwords, permissions and method.
@@ -38,47 +38,34 @@ public final class PdfFormFiller {
      * encrypted with AES-256: its user password cannot be worked out from the owner password, and
      * an update keeps the form's own encryption as it is.
      *
-     * @param copy a reader of its own, parsed for this save only (the stamper takes it over)
+     * @param copy the parsed form; stamping changes it, and the caller closes it
+     * @param loadedFields the form's fields as read from {@code copy} before anything was stamped
      * @param ownerPassword the password the form was loaded with, or null
      * @param values the fields to set, in the order to set them; a null value sets empty text
      */
-    public static void fill(PdfReader copy, byte[] ownerPassword, Map<String, String> values, boolean flatten,
-            FallbackFonts fonts, OutputStream out) throws Exception {
-        boolean incremental;
-        Map<String, ArrayList<BaseFont>> extraFonts;
-        try {
-            incremental = checkSavable(copy, flatten);
-            extraFonts = extraFonts(copy.getAcroFields(), values, fonts);
-        } catch (FeedbackException | RuntimeException refused) {
-            copy.close();
-            throw refused;
-        }
+    public static void fill(PdfReader copy, AcroFields loadedFields, byte[] ownerPassword, Map<String, String> values,
+            boolean flatten, FallbackFonts fonts, OutputStream out) throws Exception {
+        boolean incremental = checkSavable(copy, loadedFields, flatten);
+        Map<String, ArrayList<BaseFont>> extraFonts = extraFonts(loadedFields, values, fonts);
         PdfStamper stamper = incremental ? new PdfStamper(copy, out, '\0', true) : new PdfStamper(copy, out);
-        boolean closed = false;
-        try {
-            if (!incremental) {
-                keepEncryption(copy, ownerPassword, stamper);
-                stamper.setFormFlattening(flatten);
-            }
-            AcroFields fields = stamper.getAcroFields();
-            for (Map.Entry<String, String> entry : values.entrySet()) {
-                fields.setAllSubstitutionFonts(extraFonts.get(entry.getKey()));
-                set(fields, entry.getKey(), entry.getValue() == null ? "" : entry.getValue());
-            }
-            closed = true;
-            close(stamper);
-        } finally {
-            if (!closed) {
-                copy.close();
-            }
+        if (!incremental) {
+            keepEncryption(copy, ownerPassword, stamper);
+            stamper.setFormFlattening(flatten);
         }
+        AcroFields fields = stamper.getAcroFields();
+        for (Map.Entry<String, String> entry : values.entrySet()) {
+            fields.setAllSubstitutionFonts(extraFonts.get(entry.getKey()));
+            set(fields, entry.getKey(), entry.getValue() == null ? "" : entry.getValue());
+        }
+        close(stamper);
     }
 
     /**
      * Whether the form must be saved as an incremental update; fails before anything is written
      * when it cannot be saved as asked.
      */
-    private static boolean checkSavable(PdfReader copy, boolean flatten) throws FeedbackException {
+    private static boolean checkSavable(PdfReader copy, AcroFields loadedFields, boolean flatten)
+            throws FeedbackException {
         if (copy.isEncrypted() && !copy.isOpenedWithFullPermissions()) {
             throw new FeedbackException("This PDF is encrypted and was loaded without its owner password;"
                     + " saving it needs the owner password as the password option");
@@ -92,7 +79,7 @@ public final class PdfFormFiller {
             throw new FeedbackException("This PDF is encrypted with AES-256 and damaged (its cross-reference table"
                     + " had to be rebuilt), so changes cannot be added to it");
         }
-        boolean signed = !copy.getAcroFields().getSignatureTypes().isEmpty();
+        boolean signed = !loadedFields.getSignatureTypes().isEmpty();
         refuseBreakingSignatures(copy, signed, flatten);
         return signed || aes256;
     }

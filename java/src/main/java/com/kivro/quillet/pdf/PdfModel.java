@@ -40,8 +40,9 @@ import java.util.regex.Pattern;
 /**
  * A PDF form: its AcroForm fields, read and written through a map of texts, and read-only
  * pseudo-fields for the information entries, the embedded images and the signature states.
- * Saving stamps a freshly parsed copy of the loaded bytes, so every save starts from the
- * document as loaded plus the values written so far.
+ * The bytes are parsed once at load, and the first save stamps that parse; stamping changes
+ * it, so whatever needs the document after a save parses the loaded bytes afresh. Every save
+ * thus starts from the document as loaded plus the values written so far.
  */
 public class PdfModel implements QuilletModel, FlattenOnSave {
     private static final String DEFAULT_NAME = "file.pdf";
@@ -94,6 +95,14 @@ public class PdfModel implements QuilletModel, FlattenOnSave {
         reader = parse();
     }
 
+    /** The parsed document, parsed again from the loaded bytes when a save has used it up. */
+    private PdfReader reader() throws FeedbackException {
+        if (reader == null) {
+            reader = parse();
+        }
+        return reader;
+    }
+
     /** A new parse of the loaded bytes; the parser's account follows our message as its cause. */
     private PdfReader parse() throws FeedbackException {
         try {
@@ -113,15 +122,16 @@ public class PdfModel implements QuilletModel, FlattenOnSave {
         }
     }
 
-    private AcroFields fields() {
+    /** The library builds its whole field tree on every call, so the model keeps the one it asked for. */
+    private AcroFields fields() throws FeedbackException {
         if (fields == null) {
-            fields = reader.getAcroFields();
+            fields = reader().getAcroFields();
         }
         return fields;
     }
 
     /** Every named field with its current value, in the order the fields appear on the pages. */
-    private Map<String, String> formValues() {
+    private Map<String, String> formValues() throws FeedbackException {
         if (formValues == null) {
             Map<String, String> values = new LinkedHashMap<>();
             for (String field : PdfFieldOrder.names(fields())) {
@@ -136,7 +146,7 @@ public class PdfModel implements QuilletModel, FlattenOnSave {
     }
 
     @Override
-    public List<String> getFieldList() {
+    public List<String> getFieldList() throws FeedbackException {
         return new ArrayList<>(formValues().keySet());
     }
 
@@ -152,7 +162,7 @@ public class PdfModel implements QuilletModel, FlattenOnSave {
         String infoKey = PdfInformation.keyFor(fieldName);
         if (infoKey != null) {
             @SuppressWarnings("unchecked")
-            Map<String, String> info = reader.getInfo();
+            Map<String, String> info = reader().getInfo();
             return new PdfInformation(info).read(infoKey);
         }
         String signature = signatureState(fieldName);
@@ -182,7 +192,7 @@ public class PdfModel implements QuilletModel, FlattenOnSave {
     public int getImageCount() throws FeedbackException {
         if (imageCount == null) {
             try {
-                imageCount = new PdfImages(reader).count();
+                imageCount = new PdfImages(reader()).count();
             } catch (RuntimeException e) {
                 throw new FeedbackException("Could not count the images of the PDF " + name, e);
             }
@@ -197,7 +207,7 @@ public class PdfModel implements QuilletModel, FlattenOnSave {
 
     private BufferedImage getImage(String index) throws FeedbackException {
         try {
-            return new PdfImages(reader).read(Integer.parseInt(index));
+            return new PdfImages(reader()).read(Integer.parseInt(index));
         } catch (IOException | RuntimeException e) {
             throw new FeedbackException("Unable to read image at index " + index + " of the PDF " + name, e);
         }
@@ -234,10 +244,11 @@ public class PdfModel implements QuilletModel, FlattenOnSave {
     }
 
     /**
-     * Stamps a fresh copy with the written values. Only written fields are set: the others keep
+     * Stamps the document with the written values. Only written fields are set: the others keep
      * their values and appearances exactly as loaded (a multiple choice list or a signature is not
      * rewritten through a single text). With nothing written and nothing to flatten, the saved
-     * file is the loaded bytes themselves.
+     * file is the loaded bytes themselves. A save the filler refuses before stamping leaves the
+     * parse as it was; any other save uses it up.
      */
     @Override
     public void writeToOutput(OutputStream out) throws Exception {
@@ -253,7 +264,17 @@ public class PdfModel implements QuilletModel, FlattenOnSave {
                 }
             }
         }
-        PdfFormFiller.fill(parse(), password, changes, flatten, fonts, out);
+        PdfReader stamped = reader();
+        try {
+            PdfFormFiller.fill(stamped, fields(), password, changes, flatten, fonts, out);
+        } finally {
+            // A stamper marks the parse it changes; one refused before stamping stays usable.
+            if (stamped.isTampered()) {
+                reader = null;
+                fields = null;
+                stamped.close();
+            }
+        }
     }
 
     @Override
@@ -267,12 +288,12 @@ public class PdfModel implements QuilletModel, FlattenOnSave {
     }
 
     @Override
-    public Reader getText() {
-        return new PdfPageText(reader);
+    public Reader getText() throws FeedbackException {
+        return new PdfPageText(reader(), name);
     }
 
     @Override
-    public Reader getIndex() {
+    public Reader getIndex() throws FeedbackException {
         return new IndexReader(getText());
     }
 

@@ -81,6 +81,53 @@ public final class HostilePdfs {
         return out.toByteArray();
     }
 
+    /**
+     * One page drawing {@code content} with Helvetica as /F1 and forms with the contents given as
+     * /X1, /X2..., which share the page's resources and so can draw each other. Every stream is
+     * deflated.
+     */
+    public static byte[] page(byte[] content, String... forms) {
+        ByteArrayOutputStream out = new ByteArrayOutputStream();
+        List<Integer> offsets = new ArrayList<>();
+        write(out, "%PDF-1.4\n");
+        StringBuilder xObjects = new StringBuilder();
+        for (int i = 0; i < forms.length; i++) {
+            xObjects.append(" /X").append(i + 1).append(' ').append(6 + i).append(" 0 R");
+        }
+        String resources = "<< /Font << /F1 5 0 R >> /XObject <<" + xObjects + " >> >>";
+        object(out, offsets, CATALOG);
+        object(out, offsets, PAGES);
+        object(out, offsets, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Resources " + resources
+                + " /Contents 4 0 R >>");
+        stream(out, offsets, "", content);
+        object(out, offsets, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+        for (String form : forms) {
+            stream(out, offsets, "/Type /XObject /Subtype /Form /BBox [0 0 600 800] /Resources " + resources,
+                    form.getBytes(StandardCharsets.ISO_8859_1));
+        }
+        int xref = out.size();
+        write(out, "xref\n0 " + (offsets.size() + 1) + "\n0000000000 65535 f \n");
+        for (int offset : offsets) {
+            write(out, String.format("%010d 00000 n \n", offset));
+        }
+        write(out, "trailer\n<< /Size " + (offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n" + xref + "\n%%EOF\n");
+        return out.toByteArray();
+    }
+
+    private static void object(ByteArrayOutputStream out, List<Integer> offsets, String body) {
+        offsets.add(out.size());
+        write(out, offsets.size() + " 0 obj\n" + body + "\nendobj\n");
+    }
+
+    private static void stream(ByteArrayOutputStream out, List<Integer> offsets, String dictionary, byte[] data) {
+        byte[] packed = deflate(data);
+        offsets.add(out.size());
+        write(out, offsets.size() + " 0 obj\n<< " + dictionary + " /Filter /FlateDecode /Length " + packed.length
+                + " >>\nstream\n");
+        out.write(packed, 0, packed.length);
+        write(out, "\nendstream\nendobj\n");
+    }
+
     private static List<Integer> addObjects(StringBuilder out, String... bodies) {
         List<Integer> offsets = new ArrayList<>();
         for (int i = 0; i < bodies.length; i++) {
