@@ -145,6 +145,7 @@ final class FormulaDependents {
         }
         removeValue(formula.cell);
         formula.f.setAttribute("ca", "1");
+        formula.sheet.changed(formula.cell);
     }
 
     private static void removeValue(Element cell) {
@@ -163,7 +164,7 @@ final class FormulaDependents {
         for (WorkbookSheet sheet : pkg.sheets()) {
             Map<String, Element> masters = new HashMap<>();
             List<Element> cells = new ArrayList<>();
-            for (Element cell : sheet.allCells()) {
+            for (Element cell : sheet.formulaCells()) {
                 Element f = Dom.child(cell, "f");
                 if (f == null) {
                     continue;

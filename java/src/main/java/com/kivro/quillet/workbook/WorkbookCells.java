@@ -375,11 +375,12 @@ public final class WorkbookCells {
         }
         int[] origin = CellName.parseReference(cell.getAttribute("r"));
         FormulaReferences refs = FormulaReferences.parse(text);
-        for (Element other : worksheet.allCells()) {
+        for (Element other : worksheet.formulaCells()) {
             Element f = Dom.child(other, "f");
             if (f == null || !"shared".equals(f.getAttribute("t")) || !si.equals(f.getAttribute("si"))) {
                 continue;
             }
+            worksheet.changed(other);
             int[] at = CellName.parseReference(other.getAttribute("r"));
             if (origin == null || at == null) {
                 other.removeChild(f);

@@ -140,6 +140,9 @@ public class WorkbookModel implements QuilletModel {
 
     @Override
     public void close() throws IOException {
+        if (workbook != null) {
+            workbook.close();
+        }
         workbook = null;
         cells = null;
         if (tempFolder != null) {

@@ -4,7 +4,6 @@ import com.kivro.plinth.FeedbackException;
 import com.kivro.quillet.UnreadableDocumentException;
 import com.kivro.quillet.pkg.SafeXml;
 import com.kivro.quillet.pkg.WorkingFolder;
-import java.io.BufferedOutputStream;
 import java.io.IOException;
 import java.io.OutputStream;
 import java.nio.file.Files;
@@ -18,7 +17,6 @@ import java.util.Locale;
 import java.util.Map;
 import java.util.logging.Level;
 import java.util.logging.Logger;
-import javax.xml.transform.TransformerException;
 import org.w3c.dom.Document;
 import org.w3c.dom.Element;
 import org.w3c.dom.Node;
@@ -159,7 +157,7 @@ public final class WorkbookPackage {
                         + (path == null ? "" : " at " + path));
             }
             if (!sheets.containsKey(name)) {
-                sheets.put(name, new WorkbookSheet(name, folder.resolveInside(path), parse(path)));
+                sheets.put(name, loadSheet(path, name));
             }
         }
     }
@@ -211,7 +209,7 @@ public final class WorkbookPackage {
      */
     public void writeParts() throws FeedbackException, IOException {
         for (WorkbookSheet sheet : sheets.values()) {
-            write(sheet.document(), sheet.file());
+            sheet.write();
         }
         sharedStrings.recount();
         write(sharedStrings.document(), folder.resolveInside(sharedStringsPath));
@@ -290,16 +288,29 @@ public final class WorkbookPackage {
 
     private void write(Document doc, Path file) throws FeedbackException, IOException {
         Files.createDirectories(file.getParent());
-        try (OutputStream out = new BufferedOutputStream(Files.newOutputStream(file), 65536)) {
-            SafeXml.write(doc, out);
-        } catch (TransformerException e) {
-            throw new FeedbackException("Could not write the workbook " + filename, e);
+        try (OutputStream out = Files.newOutputStream(file)) {
+            new XmlPartWriter(out).document(doc);
         }
     }
 
     private boolean exists(String path) {
         Path file = folder.resolveInside(path);
         return file != null && Files.isRegularFile(file);
+    }
+
+    private WorkbookSheet loadSheet(String path, String name) throws UnreadableDocumentException, IOException {
+        try {
+            return WorkbookSheet.load(name, folder.resolveInside(path));
+        } catch (SAXException e) {
+            throw new UnreadableDocumentException("The part " + path + " of " + filename + " " + SafeXml.problem(e), e);
+        }
+    }
+
+    /** Lets go of the files the sheets read their rows from. */
+    public void close() throws IOException {
+        for (WorkbookSheet sheet : sheets.values()) {
+            sheet.close();
+        }
     }
 
     private Document parse(String path) throws UnreadableDocumentException, IOException {
