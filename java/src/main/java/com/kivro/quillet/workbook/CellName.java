@@ -16,14 +16,11 @@ public final class CellName {
     public final String sheet;
     public final int column;
     public final int row;
-    /** The cell's reference within its sheet, upper case, such as "C4". */
-    public final String reference;
 
     private CellName(String sheet, int column, int row) {
         this.sheet = sheet;
         this.column = column;
         this.row = row;
-        this.reference = columnLetters(column) + row;
     }
 
     /**
@@ -126,8 +123,13 @@ public final class CellName {
         return column < 1 || row < 1 ? null : new int[] {column, row};
     }
 
+    /** The cell's reference within its sheet, upper case, such as "C4"; made when asked for. */
+    public String reference() {
+        return columnLetters(column) + row;
+    }
+
     @Override
     public String toString() {
-        return sheet == null ? reference : sheet + "!" + reference;
+        return sheet == null ? reference() : sheet + "!" + reference();
     }
 }

@@ -82,6 +82,9 @@ final class FormulaDependents {
 
     private int drop(CellSet written) {
         List<Formula> all = formulas();
+        if (all.isEmpty()) {
+            return 0;
+        }
         Map<WorkbookSheet, Integer> sheetNumbers = new HashMap<>();
         for (WorkbookSheet sheet : pkg.sheets()) {
             sheetNumbers.put(sheet, sheetNumbers.size());

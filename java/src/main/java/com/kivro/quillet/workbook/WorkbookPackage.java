@@ -51,6 +51,7 @@ public final class WorkbookPackage {
     private String sharedStringsPath;
     private WorkbookStyles styles;
     private String stylesPath;
+    private Boolean date1904;
 
     private WorkbookPackage(WorkingFolder folder, String filename, Document workbook) {
         this.folder = folder;
@@ -185,14 +186,14 @@ public final class WorkbookPackage {
         return sheets.get(name);
     }
 
-    /** The workbook counts dates in the 1904 system. */
+    /** The workbook counts dates in the 1904 system; read once, as the workbook part is never changed. */
     public boolean date1904() {
-        Element properties = Dom.child(workbook.getDocumentElement(), "workbookPr");
-        if (properties == null) {
-            return false;
+        if (date1904 == null) {
+            Element properties = Dom.child(workbook.getDocumentElement(), "workbookPr");
+            String flag = properties == null ? "" : properties.getAttribute("date1904").trim();
+            date1904 = flag.equals("1") || flag.equalsIgnoreCase("true");
         }
-        String flag = properties.getAttribute("date1904").trim();
-        return flag.equals("1") || flag.equalsIgnoreCase("true");
+        return date1904;
     }
 
     public SharedStrings sharedStrings() {

@@ -203,7 +203,7 @@ public final class WorkbookSheet {
     }
 
     /** The cell, or null when it is not there and not to be created; a created one's row is kept as written. */
-    public Element cell(int rowNumber, int column, String reference, boolean create, String type) {
+    public Element cell(int rowNumber, int column, boolean create, String type) {
         Row row = rowsByNumber.get(rowNumber);
         if (row == null) {
             if (!create) {
@@ -214,7 +214,7 @@ public final class WorkbookSheet {
         TreeMap<Integer, Element> cells = cells(tree(row));
         Element cell = cells.get(column);
         if (cell == null && create) {
-            cell = insertCell(row, column, reference, type);
+            cell = insertCell(row, column, type);
         }
         if (create) {
             change(row);
@@ -377,7 +377,8 @@ public final class WorkbookSheet {
         return added;
     }
 
-    private Element insertCell(Row row, int column, String reference, String type) {
+    private Element insertCell(Row row, int column, String type) {
+        String reference = CellName.columnLetters(column) + row.number;
         Element cell = Dom.create(doc, "c");
         cell.setAttribute("r", reference);
         String rowStyle = Dom.attr(row.element, "s");
@@ -388,7 +389,7 @@ public final class WorkbookSheet {
             cell.setAttribute("t", type);
         }
         Map.Entry<Integer, Element> next = row.cells.higherEntry(column);
-        row.element.insertBefore(cell, next == null ? Dom.child(row.element, "extLst") : next.getValue());
+        row.element.insertBefore(cell, next == null ? lastExtensionList(row.element) : next.getValue());
         // The row's span of columns is only a hint, and now perhaps a wrong one.
         row.element.removeAttribute("spans");
         widenDimension(column, row.number);
@@ -397,6 +398,16 @@ public final class WorkbookSheet {
         }
         row.cells.put(column, cell);
         return cell;
+    }
+
+    /** The row's extension list, which comes after its cells: looked for from the end, as a row holds many cells. */
+    private static Node lastExtensionList(Element row) {
+        for (Node n = row.getLastChild(); n != null; n = n.getPreviousSibling()) {
+            if (n.getNodeType() == Node.ELEMENT_NODE) {
+                return Dom.is(n, "extLst") ? n : null;
+            }
+        }
+        return null;
     }
 
     /** Widens the sheet's stated used range, when it states one, to take in a new cell. */

@@ -30,15 +30,26 @@ final class XmlPartWriter {
     /** Namespace bindings in scope: prefix ("" for the default) to namespace, inner levels first. */
     private static final class Scope {
         final Scope outer;
-        final Map<String, String> bound = new HashMap<>(4);
+        /** The element's own prefix and namespace, once known to be bound. */
+        String prefix;
+        String namespace;
+        /** Made on the first declaration: most elements declare nothing. */
+        Map<String, String> bound;
 
         Scope(Scope outer) {
             this.outer = outer;
         }
 
+        void bind(String prefix, String namespace) {
+            if (bound == null) {
+                bound = new HashMap<>(4);
+            }
+            bound.put(prefix, namespace);
+        }
+
         String lookup(String prefix) {
             for (Scope s = this; s != null; s = s.outer) {
-                String ns = s.bound.get(prefix);
+                String ns = s.bound == null ? null : s.bound.get(prefix);
                 if (ns != null) {
                     return ns;
                 }
@@ -54,6 +65,8 @@ final class XmlPartWriter {
     private Element hooked;
     private Hook hook;
     private Scope scope = new Scope(null);
+    /** Names as UTF-8, as a part repeats a few names many times. */
+    private final Map<String, byte[]> names = new HashMap<>();
 
     XmlPartWriter(OutputStream out) {
         this.out = out;
@@ -124,7 +137,7 @@ final class XmlPartWriter {
         try {
             String name = e.getNodeName();
             put('<');
-            chars(name);
+            name(name);
             NamedNodeMap attributes = e.getAttributes();
             int count = attributes.getLength();
             // Declarations first, as parsers report them: then the attributes, as the tree orders them.
@@ -132,11 +145,20 @@ final class XmlPartWriter {
                 Attr a = (Attr) attributes.item(i);
                 if (XMLNS.equals(a.getNamespaceURI())) {
                     String prefix = a.getPrefix() == null ? "" : a.getLocalName();
-                    scope.bound.put(prefix, a.getValue());
+                    scope.bind(prefix, a.getValue());
                     attribute(a);
                 }
             }
-            declareIfUnbound(e.getPrefix(), e.getNamespaceURI());
+            String prefix = e.getPrefix();
+            String namespace = e.getNamespaceURI();
+            Scope outer = scope.outer;
+            // Most elements share their parent's namespace and prefix, which the parent bound.
+            if (scope.bound != null || outer.namespace == null || !outer.namespace.equals(namespace)
+                    || !java.util.Objects.equals(outer.prefix, prefix)) {
+                declareIfUnbound(prefix, namespace);
+            }
+            scope.prefix = prefix;
+            scope.namespace = namespace == null ? "" : namespace;
             for (int i = 0; i < count; i++) {
                 Attr a = (Attr) attributes.item(i);
                 if (XMLNS.equals(a.getNamespaceURI())) {
@@ -160,7 +182,7 @@ final class XmlPartWriter {
                 }
             }
             ascii("</");
-            chars(name);
+            name(name);
             put('>');
         } finally {
             scope = scope.outer;
@@ -169,7 +191,7 @@ final class XmlPartWriter {
 
     private void attribute(Attr a) throws IOException {
         put(' ');
-        chars(a.getNodeName());
+        name(a.getNodeName());
         ascii("=\"");
         text(a.getValue(), true);
         put('"');
@@ -182,7 +204,7 @@ final class XmlPartWriter {
         if (ns.equals(scope.lookup(key))) {
             return;
         }
-        scope.bound.put(key, ns);
+        scope.bind(key, ns);
         ascii(key.isEmpty() ? " xmlns=\"" : " xmlns:" + key + "=\"");
         text(ns, true);
         put('"');
@@ -255,6 +277,15 @@ final class XmlPartWriter {
                     break;
             }
         }
+    }
+
+    private void name(String name) throws IOException {
+        byte[] bytes = names.get(name);
+        if (bytes == null) {
+            bytes = name.getBytes(java.nio.charset.StandardCharsets.UTF_8);
+            names.put(name, bytes);
+        }
+        raw(bytes, 0, bytes.length);
     }
 
     private void chars(String s) throws IOException {
