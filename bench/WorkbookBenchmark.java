@@ -46,7 +46,7 @@ public class WorkbookBenchmark {
         System.out.printf("write 10,000 cells and save, cold (first call): ours %.1f ms, openpyxl %s, libxlsxwriter %s%n",
                 cold[0], shown(cold[1]), shown(cold[2]));
 
-        for (int i = 0; i < 5; i++) { // warm-up rounds, not counted
+        for (int i = 0; i < 10; i++) { // warm-up rounds, not counted
             writeCells(empty, 100, 100);
             Peer.time(openpyxl, "write");
             Peer.time(xlsxwriter, "write");

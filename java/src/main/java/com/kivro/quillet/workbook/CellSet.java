@@ -10,8 +10,9 @@ final class CellSet {
     private final Map<WorkbookSheet, Set<Long>> sheets = new HashMap<>();
     private int size;
 
+    /** Row and column in one number whose low bits vary with both, so hashing spreads them. */
     private static long key(int col, int row) {
-        return (long) row << 16 | col;
+        return (long) row * (CellName.MAX_COLUMN + 1) + col;
     }
 
     void add(WorkbookSheet sheet, int col, int row) {
@@ -38,7 +39,8 @@ final class CellSet {
     void forEach(CellVisitor visitor) {
         for (Map.Entry<WorkbookSheet, Set<Long>> sheet : sheets.entrySet()) {
             for (long cell : sheet.getValue()) {
-                visitor.visit(sheet.getKey(), (int) (cell & 0xFFFF), (int) (cell >>> 16));
+                visitor.visit(sheet.getKey(), (int) (cell % (CellName.MAX_COLUMN + 1)),
+                        (int) (cell / (CellName.MAX_COLUMN + 1)));
             }
         }
     }

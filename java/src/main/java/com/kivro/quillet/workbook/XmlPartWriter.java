@@ -238,7 +238,21 @@ final class XmlPartWriter {
     /** Text or an attribute value: markup characters, and in attributes line breaks and tabs, as references. */
     private void text(String s, boolean attribute) throws IOException {
         int length = s.length();
-        for (int i = 0; i < length; i++) {
+        int i = 0;
+        // Plain ASCII needs no escaping: copied straight while it lasts and the buffer has room.
+        if (length >= buffer.length - used && length < buffer.length) {
+            flush();
+        }
+        if (length < buffer.length - used) {
+            for (; i < length; i++) {
+                char c = s.charAt(i);
+                if (c < 0x20 || c >= 0x7F || c == '&' || c == '<' || c == '>' || c == '"') {
+                    break;
+                }
+                buffer[used++] = (byte) c;
+            }
+        }
+        for (; i < length; i++) {
             char c = s.charAt(i);
             switch (c) {
                 case '&':
