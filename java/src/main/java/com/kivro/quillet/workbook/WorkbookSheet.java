@@ -536,6 +536,10 @@ public final class WorkbookSheet {
                 writer.hook(data, w -> writeRows(w, moved, newTail));
             }
             writer.document(doc);
+        } catch (IOException | RuntimeException e) {
+            // A half-written part must not be packed with the package's others.
+            Files.deleteIfExists(written);
+            throw e;
         }
         if (source != null) {
             source.close();
