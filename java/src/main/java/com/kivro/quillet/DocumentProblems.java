@@ -40,7 +40,8 @@ public final class DocumentProblems {
     public static FeedbackException tooLarge(String name, Throwable cause) {
         long megabytes = Runtime.getRuntime().maxMemory() >> 20;
         return new FeedbackException("The file " + shown(name) + " is too large for the memory set for Java ("
-                + megabytes + " MB). Raise the memory setting or use a smaller file.", cause);
+                + megabytes + " MB). A number of megabytes in the plug-in's \"memorysize\" file raises it (restart"
+                + " FileMaker after changing it), or use a smaller file.", cause);
     }
 
     private static String shown(String name) {

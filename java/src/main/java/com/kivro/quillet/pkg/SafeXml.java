@@ -98,6 +98,15 @@ public final class SafeXml {
         return remembered(newBuilder(namespaceAware).parse(file), standalone);
     }
 
+    /**
+     * The standalone value a tree is to be written with: "yes" or "no" as its part declared, ""
+     * for a declaration without one (or none), "yes" for a tree made in code.
+     */
+    public static String declaredStandalone(Document document) {
+        Object declared = document.getUserData(STANDALONE_KEY);
+        return declared instanceof String ? (String) declared : "yes";
+    }
+
     /** The parser keeps no trace of "no" or of no value at all; the tree carries what was read. */
     private static Document remembered(Document document, String standalone) {
         document.setUserData(STANDALONE_KEY, standalone, null);

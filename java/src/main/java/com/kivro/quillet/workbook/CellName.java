@@ -1,8 +1,6 @@
 package com.kivro.quillet.workbook;
 
 import com.kivro.plinth.FeedbackException;
-import java.util.regex.Matcher;
-import java.util.regex.Pattern;
 
 /**
  * A cell name as callers write it: an optional sheet name and "!", then column letters and a row
@@ -11,7 +9,6 @@ import java.util.regex.Pattern;
  * names: a cell out there would make the saved workbook unreadable.
  */
 public final class CellName {
-    private static final Pattern PATTERN = Pattern.compile("^(([^!]+)\\!)?(([A-Za-z]+)([0-9]+))$");
     public static final int MAX_ROW = 1_048_576;
     public static final int MAX_COLUMN = 16_384;
 
@@ -19,27 +16,50 @@ public final class CellName {
     public final String sheet;
     public final int column;
     public final int row;
-    /** The cell's reference within its sheet, upper case, such as "C4". */
-    public final String reference;
 
     private CellName(String sheet, int column, int row) {
         this.sheet = sheet;
         this.column = column;
         this.row = row;
-        this.reference = columnLetters(column) + row;
     }
 
+    /**
+     * Reads "Sheet!C4" or "C4": the sheet is everything before the last "!" (not empty), the
+     * reference ASCII letters then ASCII digits. Scanned by hand: names are parsed at every read
+     * and write.
+     */
     public static CellName parse(String name) throws FeedbackException {
-        Matcher m = PATTERN.matcher(name);
-        if (!m.matches()) {
+        int bang = name.lastIndexOf('!');
+        String sheet = null;
+        if (bang >= 0) {
+            sheet = name.substring(0, bang);
+            if (sheet.isEmpty() || sheet.indexOf('!') >= 0) {
+                throw invalid(name);
+            }
+        }
+        int start = bang + 1;
+        int digits = start;
+        long column = 0;
+        while (digits < name.length() && isAsciiLetter(name.charAt(digits))) {
+            column = Math.min(column * 26 + (Character.toUpperCase(name.charAt(digits)) - 'A' + 1), MAX_COLUMN + 1L);
+            digits++;
+        }
+        long row = 0;
+        for (int i = digits; i < name.length(); i++) {
+            char c = name.charAt(i);
+            if (c < '0' || c > '9') {
+                throw invalid(name);
+            }
+            row = Math.min(row * 10 + (c - '0'), MAX_ROW + 1L);
+        }
+        if (digits == start || digits == name.length() || column > MAX_COLUMN || row < 1 || row > MAX_ROW) {
             throw invalid(name);
         }
-        int column = columnNumber(m.group(4));
-        int row = rowNumber(m.group(5));
-        if (column < 1 || row < 1) {
-            throw invalid(name);
-        }
-        return new CellName(m.group(2), column, row);
+        return new CellName(sheet, (int) column, (int) row);
+    }
+
+    private static boolean isAsciiLetter(char c) {
+        return c >= 'A' && c <= 'Z' || c >= 'a' && c <= 'z';
     }
 
     private static FeedbackException invalid(String name) {
@@ -103,8 +123,13 @@ public final class CellName {
         return column < 1 || row < 1 ? null : new int[] {column, row};
     }
 
+    /** The cell's reference within its sheet, upper case, such as "C4"; made when asked for. */
+    public String reference() {
+        return columnLetters(column) + row;
+    }
+
     @Override
     public String toString() {
-        return sheet == null ? reference : sheet + "!" + reference;
+        return sheet == null ? reference() : sheet + "!" + reference();
     }
 }

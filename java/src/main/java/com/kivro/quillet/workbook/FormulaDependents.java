@@ -82,6 +82,9 @@ final class FormulaDependents {
 
     private int drop(CellSet written) {
         List<Formula> all = formulas();
+        if (all.isEmpty()) {
+            return 0;
+        }
         Map<WorkbookSheet, Integer> sheetNumbers = new HashMap<>();
         for (WorkbookSheet sheet : pkg.sheets()) {
             sheetNumbers.put(sheet, sheetNumbers.size());
@@ -145,6 +148,7 @@ final class FormulaDependents {
         }
         removeValue(formula.cell);
         formula.f.setAttribute("ca", "1");
+        formula.sheet.changed(formula.cell);
     }
 
     private static void removeValue(Element cell) {
@@ -163,7 +167,7 @@ final class FormulaDependents {
         for (WorkbookSheet sheet : pkg.sheets()) {
             Map<String, Element> masters = new HashMap<>();
             List<Element> cells = new ArrayList<>();
-            for (Element cell : sheet.allCells()) {
+            for (Element cell : sheet.formulaCells()) {
                 Element f = Dom.child(cell, "f");
                 if (f == null) {
                     continue;

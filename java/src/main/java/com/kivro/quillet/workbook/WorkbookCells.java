@@ -90,7 +90,7 @@ public final class WorkbookCells {
         if (create) {
             written.add(sheet, cell.column, cell.row);
         }
-        return sheet.cell(cell.row, cell.column, cell.reference, create, type);
+        return sheet.cell(cell.row, cell.column, create, type);
     }
 
     // ---- Reading ----------------------------------------------------------------------------
@@ -190,7 +190,8 @@ public final class WorkbookCells {
 
     /** Writes a value by its kind: time, date, timestamp, number, boolean, else text. */
     public void write(String name, Object value) throws FeedbackException {
-        SerialDates dates = dates();
+        // Dates only: numbers and texts, the bulk of writes, need no calendar.
+        SerialDates dates = isTime(value) || isDate(value) || isTimestamp(value) ? dates() : null;
         if (isTime(value)) {
             LocalTime time = localDateTime(value, dates).toLocalTime();
             writeNumber(name, dates.time(time), DataType.Time, hasSeconds(time));
@@ -342,7 +343,7 @@ public final class WorkbookCells {
     private void setStored(Element cell, String type, String stored) {
         if (type.equals("n")) {
             cell.removeAttribute("t");
-        } else {
+        } else if (!type.equals(cell.getAttribute("t"))) {
             cell.setAttribute("t", type);
         }
         Element formula = Dom.child(cell, "f");
@@ -375,11 +376,12 @@ public final class WorkbookCells {
         }
         int[] origin = CellName.parseReference(cell.getAttribute("r"));
         FormulaReferences refs = FormulaReferences.parse(text);
-        for (Element other : worksheet.allCells()) {
+        for (Element other : worksheet.formulaCells()) {
             Element f = Dom.child(other, "f");
             if (f == null || !"shared".equals(f.getAttribute("t")) || !si.equals(f.getAttribute("si"))) {
                 continue;
             }
+            worksheet.changed(other);
             int[] at = CellName.parseReference(other.getAttribute("r"));
             if (origin == null || at == null) {
                 other.removeChild(f);

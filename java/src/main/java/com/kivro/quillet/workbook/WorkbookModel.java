@@ -28,8 +28,10 @@ import java.util.logging.Logger;
 /**
  * An Excel workbook in the Office Open XML format (.xlsx, .xlsm, or such a workbook named .xls).
  * Its fields are cells, named like A1 or Summary!B7; its field list is the sheet names. The
- * package is unpacked into a working folder of this object's own, the parts that hold cells are
- * kept as trees, and saving writes the changed parts back and packs the folder again.
+ * package is unpacked into a working folder of this object's own; the parts that hold cells are
+ * read as trees, except the rows of worksheets, which stay bytes on disk until a cell of theirs
+ * is asked for (so a large workbook loads in little memory); saving streams the changed parts
+ * back and packs the folder again.
  *
  * <p>A file that is no workbook (not an archive, a damaged or refused one, no workbook part, a
  * part that is not well-formed) fails to load as unreadable, with a message for the user; text
@@ -140,6 +142,9 @@ public class WorkbookModel implements QuilletModel {
 
     @Override
     public void close() throws IOException {
+        if (workbook != null) {
+            workbook.close();
+        }
         workbook = null;
         cells = null;
         if (tempFolder != null) {

@@ -4,7 +4,6 @@ import com.kivro.plinth.FeedbackException;
 import com.kivro.quillet.UnreadableDocumentException;
 import com.kivro.quillet.pkg.SafeXml;
 import com.kivro.quillet.pkg.WorkingFolder;
-import java.io.BufferedOutputStream;
 import java.io.IOException;
 import java.io.OutputStream;
 import java.nio.file.Files;
@@ -18,7 +17,6 @@ import java.util.Locale;
 import java.util.Map;
 import java.util.logging.Level;
 import java.util.logging.Logger;
-import javax.xml.transform.TransformerException;
 import org.w3c.dom.Document;
 import org.w3c.dom.Element;
 import org.w3c.dom.Node;
@@ -53,6 +51,7 @@ public final class WorkbookPackage {
     private String sharedStringsPath;
     private WorkbookStyles styles;
     private String stylesPath;
+    private Boolean date1904;
 
     private WorkbookPackage(WorkingFolder folder, String filename, Document workbook) {
         this.folder = folder;
@@ -159,7 +158,7 @@ public final class WorkbookPackage {
                         + (path == null ? "" : " at " + path));
             }
             if (!sheets.containsKey(name)) {
-                sheets.put(name, new WorkbookSheet(name, folder.resolveInside(path), parse(path)));
+                sheets.put(name, loadSheet(path, name));
             }
         }
     }
@@ -187,14 +186,14 @@ public final class WorkbookPackage {
         return sheets.get(name);
     }
 
-    /** The workbook counts dates in the 1904 system. */
+    /** The workbook counts dates in the 1904 system; read once, as the workbook part is never changed. */
     public boolean date1904() {
-        Element properties = Dom.child(workbook.getDocumentElement(), "workbookPr");
-        if (properties == null) {
-            return false;
+        if (date1904 == null) {
+            Element properties = Dom.child(workbook.getDocumentElement(), "workbookPr");
+            String flag = properties == null ? "" : properties.getAttribute("date1904").trim();
+            date1904 = flag.equals("1") || flag.equalsIgnoreCase("true");
         }
-        String flag = properties.getAttribute("date1904").trim();
-        return flag.equals("1") || flag.equalsIgnoreCase("true");
+        return date1904;
     }
 
     public SharedStrings sharedStrings() {
@@ -211,7 +210,7 @@ public final class WorkbookPackage {
      */
     public void writeParts() throws FeedbackException, IOException {
         for (WorkbookSheet sheet : sheets.values()) {
-            write(sheet.document(), sheet.file());
+            sheet.write();
         }
         sharedStrings.recount();
         write(sharedStrings.document(), folder.resolveInside(sharedStringsPath));
@@ -290,16 +289,29 @@ public final class WorkbookPackage {
 
     private void write(Document doc, Path file) throws FeedbackException, IOException {
         Files.createDirectories(file.getParent());
-        try (OutputStream out = new BufferedOutputStream(Files.newOutputStream(file), 65536)) {
-            SafeXml.write(doc, out);
-        } catch (TransformerException e) {
-            throw new FeedbackException("Could not write the workbook " + filename, e);
+        try (OutputStream out = Files.newOutputStream(file)) {
+            new XmlPartWriter(out).document(doc);
         }
     }
 
     private boolean exists(String path) {
         Path file = folder.resolveInside(path);
         return file != null && Files.isRegularFile(file);
+    }
+
+    private WorkbookSheet loadSheet(String path, String name) throws UnreadableDocumentException, IOException {
+        try {
+            return WorkbookSheet.load(name, folder.resolveInside(path));
+        } catch (SAXException e) {
+            throw new UnreadableDocumentException("The part " + path + " of " + filename + " " + SafeXml.problem(e), e);
+        }
+    }
+
+    /** Lets go of the files the sheets read their rows from. */
+    public void close() throws IOException {
+        for (WorkbookSheet sheet : sheets.values()) {
+            sheet.close();
+        }
     }
 
     private Document parse(String path) throws UnreadableDocumentException, IOException {

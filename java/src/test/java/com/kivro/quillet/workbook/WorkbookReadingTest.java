@@ -143,7 +143,7 @@ class WorkbookReadingTest {
     void cellNamesFollowThePattern() throws Exception {
         try (WorkbookModel book = open(WorkbookFixtures.standard())) {
             for (String name : new String[] {"AB", "7", "A1B", "A0", "XFE1", "A1048577", "!A1", "A1\n", "A-1",
-                "A99999999999999999999"}) {
+                "A99999999999999999999", "a!b!A1", "Data!", "\u00c41", "A\u0661", "A1 "}) {
                 assertEquals("Invalid cell name: " + name,
                         assertThrows(FeedbackException.class, () -> book.readValue(name)).getMessage(), name);
             }

@@ -59,7 +59,7 @@ class WorkbookWritingTest {
             book.writeValue("Summary!A4", 1L);
             book.writeValue("Summary!B2", 2.25);
             assertEquals(0, new BigDecimal("3.5").compareTo((BigDecimal) book.readValue("Summary!C4")));
-            assertTrue(log.has(Level.INFO, "Inserting row <row r=\"4\"/> at 4"), log.lines().toString());
+            assertTrue(log.has(Level.FINE, "Inserting row <row r=\"4\"/> at 4"), log.lines().toString());
             assertTrue(log.has(Level.FINE, "Adding cell <c r=\"C4\"/> at Summary!C4"), log.lines().toString());
             byte[] saved = save(book);
             String sheet = part(saved, "xl/worksheets/sheet2.xml");
