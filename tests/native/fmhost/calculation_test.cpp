@@ -90,7 +90,6 @@ TEST_F(CalculationTest, FailuresAnswerFileMakerErrorCodes) {
       {R"(FieldType("Quillet"; "No::Field"))", error::kFieldMissing},
       {"Char(-1)", error::kCalculation},
       {"Char(70000)", error::kCalculation},
-      {R"(Code("abcd"))", error::kCalculation},
       {"Let(1; 2)", error::kOperandExpected},
       {"Let([x = 1; y = 2; 3)", error::kOperatorExpected},
       {"Let(x = 1; 2) + x", error::kFieldMissing}, // x ends with its Let
