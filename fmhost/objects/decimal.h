@@ -21,7 +21,9 @@ public:
   Decimal() = default;
   // Whole numbers convert on their own; a double must go through fromDouble,
   // so a fraction is never cut off by an implicit conversion.
-  template <std::integral Whole> Decimal(Whole value) : coefficient_(std::to_string(value), 10) {}
+  template <std::integral Whole> Decimal(Whole value) : coefficient_(std::to_string(value), 10) {
+    normalise();
+  }
 
   // The shortest decimal that reads back as the same double: 0.1 is 0.1.
   // Infinity and NaN are not a number.
