@@ -1,12 +1,13 @@
 #include "calc/evaluator.h"
 
-#include <cmath>
+#include <algorithm>
 #include <map>
 
 #include "app/host_state.h"
 #include "calc/calc_error.h"
 #include "calc/cancellation.h"
 #include "calc/host_functions.h"
+#include "calc/number_arithmetic.h"
 #include "calc/parser.h"
 #include "objects/character_style.h"
 #include "objects/error_codes.h"
@@ -34,7 +35,7 @@ const std::map<std::string, uint16_t, std::less<>> &faceConstants() {
   return constants;
 }
 
-Data numberData(double value) {
+Data numberData(const Decimal &value) {
   Data out;
   out.setNumber(value);
   return out;
@@ -111,6 +112,7 @@ private:
     const auto count = static_cast<int64_t>(node.children.size());
     if (lower == "get") return get(node);
     if (lower == "let") return let(node);
+    if (lower == "setprecision") return setPrecision(node);
     if (lower == "[") throw CalcError{error::kOperandExpected, "a [ ] list only names the variables of Let"};
     if (lower == "if") {
       checkCount(node.name, count, 2, 3);
@@ -179,6 +181,21 @@ private:
     return evaluate(*node.children[1]);
   }
 
+  // SetPrecision(expression; digits): quotients and inexact powers inside
+  // keep that many digits after the point, 16 to 400.
+  Data setPrecision(const Node &node) {
+    checkCount(node.name, static_cast<int64_t>(node.children.size()), 2, 2);
+    const int64_t digits = evaluate(*node.children[1]).decimalValue().toInt64();
+    const int32_t outer = precision_;
+    precision_ = static_cast<int32_t>(std::clamp<int64_t>(digits, kDefaultPrecision, kMaxDigits));
+    struct Restore {
+      int32_t &precision;
+      int32_t saved;
+      ~Restore() { precision = saved; }
+    } restore{precision_, outer};
+    return evaluate(*node.children[0]);
+  }
+
   // FileMaker hands the plug-in an argument vector, an empty result and the
   // environment, and takes the returned code as the calculation's error.
   Data callExternal(const RegisteredFunction &function, const std::vector<Data> &args) {
@@ -194,7 +211,7 @@ private:
   Data unary(const Node &node) {
     const Data operand = evaluate(*node.children[0]);
     if (node.name == "not") return numberData(operand.isTrue() ? 0 : 1);
-    return numberData(-operand.numberValue());
+    return numberData(-operand.decimalValue());
   }
 
   Data binary(const Node &node) {
@@ -219,17 +236,8 @@ private:
     return numberData(compare(op, left, right) ? 1 : 0);
   }
 
-  static Data arithmetic(const std::string &op, const Data &left, const Data &right) {
-    const double a = left.numberValue();
-    const double b = right.numberValue();
-    double value = 0;
-    if (op == "+") value = a + b;
-    else if (op == "-") value = a - b;
-    else if (op == "*") value = a * b;
-    else if (op == "^") value = std::pow(a, b);
-    else if (b == 0) throw CalcError{error::kCalculation, "division by zero"};
-    else value = a / b;
-    if (!std::isfinite(value)) throw CalcError{error::kCalculation, "result is not a number"};
+  Data arithmetic(const std::string &op, const Data &left, const Data &right) const {
+    const Decimal value = calculate(op, left.decimalValue(), right.decimalValue(), precision_);
     // A date, time or timestamp moved by a number keeps its type.
     Data out;
     const bool moment =
@@ -238,10 +246,10 @@ private:
       if (left.type() == kDTDate) {
         out.setDate(FixedPoint(value, 0).asLong());
       } else if (left.type() == kDTTime) {
-        out.setTime(value);
+        out.setTime(value.toDouble());
       } else {
         DateTime stamp;
-        stamp.setSecondsSinceEpoch(value);
+        stamp.setSecondsSinceEpoch(value.toDouble());
         out.setTimestamp(stamp);
       }
       return out;
@@ -255,8 +263,8 @@ private:
     const bool leftNumber = isNumeric(left) || parseLenientNumber(left.asText().units()).has_value();
     const bool rightNumber = isNumeric(right) || parseLenientNumber(right.asText().units()).has_value();
     if ((isNumeric(left) || isNumeric(right)) && leftNumber && rightNumber) {
-      const double a = left.numberValue(), b = right.numberValue();
-      order = a < b ? -1 : (a > b ? 1 : 0);
+      const std::partial_ordering numbers = left.decimalValue() <=> right.decimalValue();
+      order = numbers < 0 ? -1 : (numbers > 0 ? 1 : 0);
     } else {
       const std::u16string a = foldCase(left.asText().units()), b = foldCase(right.asText().units());
       order = a < b ? -1 : (a > b ? 1 : 0);
@@ -270,6 +278,7 @@ private:
   }
 
   const ExprEnv &env_;
+  int32_t precision_ = kDefaultPrecision; // digits after the point of quotients
   std::vector<std::map<std::string, Data>> variables_; // Let's scopes, innermost last
 };
 

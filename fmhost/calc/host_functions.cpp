@@ -96,18 +96,15 @@ Data charFunction(const std::vector<Data> &args) {
 }
 
 // Code(text): each character's UTF-16 code as a five-digit group, the first
-// character in the lowest digits. Numbers here are exact to 15 digits, so a
-// longer text is refused rather than answered with wrong codes.
+// character in the lowest digits. Numbers hold every digit, so a text of any
+// length has its code.
 Data codeFunction(const std::vector<Data> &args) {
-  constexpr size_t kExactCharacters = 3;
   const std::u16string &units = args[0].asText().units();
   Data out;
   if (units.empty()) {
     out.setEmptyNumber();
     return out;
   }
-  if (units.size() > kExactCharacters)
-    throw CalcError{error::kCalculation, "Code: more than 3 characters do not fit in one number"};
   std::string digits;
   for (auto unit = units.rbegin(); unit != units.rend(); ++unit) {
     const std::string group = std::to_string(static_cast<unsigned>(*unit));
@@ -189,7 +186,7 @@ Data getAsNumberFunction(const std::vector<Data> &args) {
   } else if (args[0].isEmpty()) {
     out.setEmptyNumber();
   } else {
-    out.setNumber(args[0].numberValue());
+    out.setNumber(args[0].decimalValue());
   }
   return out;
 }

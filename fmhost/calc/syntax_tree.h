@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "objects/decimal.h"
+
 namespace fmhost {
 
 struct Node {
@@ -13,7 +15,7 @@ struct Node {
   explicit Node(Kind nodeKind) : kind(nodeKind) {}
 
   Kind kind;
-  double number = 0;
+  Decimal number;
   std::u16string text;
   std::string name; // name, called function, or operator
   std::vector<std::unique_ptr<Node>> children;

@@ -1,7 +1,5 @@
 #include "calc/tokenizer.h"
 
-#include <cstdlib>
-
 #include "calc/calc_error.h"
 #include "objects/error_codes.h"
 #include "objects/utf.h"
@@ -92,14 +90,14 @@ private:
     throw CalcError{error::kUnterminatedText, "text not closed with a quotation mark"};
   }
 
-  double number() {
+  Decimal number() {
     std::string digits;
     bool point = false;
     while (i_ < s_.size() && (isDigit(s_[i_]) || (s_[i_] == u'.' && !point))) {
       point = point || s_[i_] == u'.';
       digits += static_cast<char>(s_[i_++]);
     }
-    return std::strtod(digits.c_str(), nullptr);
+    return Decimal::fromText(digits).value_or(Decimal()); // always digits, so always read
   }
 
   std::string name() {

@@ -7,11 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "objects/decimal.h"
+
 namespace fmhost {
 
 struct Token {
   enum Kind { Number, Text, Name, Operator, End } kind = End;
-  double number = 0;
+  Decimal number;        // Number tokens, every digit as written
   std::u16string text;   // Text tokens
   std::string spelling;  // names and operators, in UTF-8
   size_t offset = 0;     // where the token starts, for messages

@@ -8,7 +8,7 @@ using namespace fmhost;
 FM_API FMFixPt *FM_CALL FM_FixPt_Constructor1(int32_t value, int32_t precision,
                                               FMCallError *error) {
   return fmCall<FMFixPt *>("FM_FixPt_Constructor1", error, nullptr, [&] {
-    return handle(handOut(ObjectKind::FixPt, new FixedPoint(value, precision)));
+    return handle(handOut(ObjectKind::FixPt, new FixedPoint(Decimal(value), precision)));
   });
 }
 FM_API void FM_CALL FM_FixPt_Delete(FMFixPt *number, FMCallError *error) {

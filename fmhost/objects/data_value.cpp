@@ -20,7 +20,7 @@ void Data::setText(Text text) {
   text_ = std::move(text);
 }
 
-void Data::setNumber(double value) {
+void Data::setNumber(const Decimal &value) {
   clear();
   type_ = kDTNumber;
   empty_ = false;
@@ -51,7 +51,7 @@ void Data::setTime(double secondsSinceMidnight) {
   type_ = kDTTime;
   empty_ = false;
   // A time is a duration in FileMaker: 25:00:00 stays 25 hours.
-  number_ = secondsSinceMidnight;
+  number_ = Decimal::fromDouble(secondsSinceMidnight);
 }
 
 void Data::setTimestamp(const DateTime &value) {
@@ -119,7 +119,7 @@ const Text &Data::asText() const {
     case kDTNumber:
     case kDTBoolean: rendered = formatNumber(number_); break;
     case kDTDate: rendered = formatDate(dateTime_); break;
-    case kDTTime: rendered = formatTime(number_); break;
+    case kDTTime: rendered = formatTime(number_.toDouble()); break;
     case kDTTimeStamp: rendered = formatTimestamp(dateTime_); break;
     case kDTBinary: textView_ = Text(container_.fileName().value_or(u"")); return textView_;
     default: break;
@@ -129,20 +129,23 @@ const Text &Data::asText() const {
   return textView_;
 }
 
-const FixedPoint &Data::asNumber() const {
-  double value = 0;
-  if (!empty_) {
-    switch (type_) {
-    case kDTText: value = parseLenientNumber(text_.units()).value_or(0); break;
-    case kDTNumber:
-    case kDTBoolean:
-    case kDTTime: value = number_; break;
-    case kDTDate: value = dateTime_.dayNumber(); break;
-    case kDTTimeStamp: value = dateTime_.secondsSinceEpoch(); break;
-    default: break;
-    }
+Decimal Data::decimalValue() const {
+  if (empty_) return Decimal();
+  switch (type_) {
+  case kDTText: return parseLenientNumber(text_.units()).value_or(Decimal());
+  case kDTNumber:
+  case kDTBoolean:
+  case kDTTime: return number_;
+  case kDTDate: return Decimal(dateTime_.dayNumber());
+  case kDTTimeStamp:
+    return Decimal(int64_t{dateTime_.dayNumber()} * 86400) +
+           Decimal::fromDouble(dateTime_.secondsSinceMidnight());
+  default: return Decimal();
   }
-  numberView_ = FixedPoint(value, 16);
+}
+
+const FixedPoint &Data::asNumber() const {
+  numberView_ = FixedPoint(decimalValue(), kDefaultPrecision);
   return numberView_;
 }
 
@@ -154,7 +157,7 @@ const DateTime &Data::asDate() const {
     case kDTBoolean: view.setDayNumber(FixedPoint(number_, 0).asLong()); break;
     case kDTDate:
     case kDTTimeStamp: view = dateTime_; break;
-    case kDTTime: view.setTime(number_); break;
+    case kDTTime: view.setTime(number_.toDouble()); break;
     case kDTText: view = asTimestamp(); break;
     default: break;
     }
@@ -168,10 +171,10 @@ const DateTime &Data::asTimestamp() const {
   if (!empty_) {
     switch (type_) {
     case kDTNumber:
-    case kDTBoolean: view.setSecondsSinceEpoch(number_); break;
+    case kDTBoolean: view.setSecondsSinceEpoch(number_.toDouble()); break;
     case kDTDate:
     case kDTTimeStamp: view = dateTime_; break;
-    case kDTTime: view.setTime(number_); break;
+    case kDTTime: view.setTime(number_.toDouble()); break;
     case kDTText:
       if (auto stamp = parseTimestamp(text_.units())) {
         view = *stamp;
@@ -186,6 +189,6 @@ const DateTime &Data::asTimestamp() const {
   return timestampView_;
 }
 
-bool Data::isTrue() const { return !empty_ && asNumber().value() != 0; }
+bool Data::isTrue() const { return !empty_ && !decimalValue().isZero(); }
 
 } // namespace fmhost

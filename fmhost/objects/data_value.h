@@ -27,7 +27,9 @@ public:
 
   void clear();
   void setText(Text text);
-  void setNumber(double value);
+  void setNumber(const Decimal &value);
+  // A double is taken as the shortest decimal that reads back as it.
+  void setNumber(double value) { setNumber(Decimal::fromDouble(value)); }
   void setEmptyNumber();
   void setBoolean(bool value);
   void setDate(int32_t dayNumber);
@@ -46,14 +48,17 @@ public:
   const DateTime &asDate() const;
   const DateTime &asTimestamp() const;
   const Container &container() const { return container_; }
-  double numberValue() const { return asNumber().value(); }
+  // The exact number this value reads as (asNumber() keeps only FileMaker's
+  // default precision), and the nearest double to it.
+  Decimal decimalValue() const;
+  double numberValue() const { return decimalValue().toDouble(); }
   bool isTrue() const;
 
 private:
   FMDataType type_ = kDTInvalid;
   bool empty_ = true;
   Text text_;
-  double number_ = 0;
+  Decimal number_; // a number, a boolean or a time's seconds
   DateTime dateTime_;
   Container container_;
 

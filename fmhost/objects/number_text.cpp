@@ -1,12 +1,8 @@
 #include "objects/number_text.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
-
 namespace fmhost {
 
-std::optional<double> parseLenientNumber(std::u16string_view text) {
+std::optional<Decimal> parseLenientNumber(std::u16string_view text) {
   std::string digits;
   bool negative = false;
   bool seenDigit = false;
@@ -23,23 +19,12 @@ std::optional<double> parseLenientNumber(std::u16string_view text) {
     }
   }
   if (!seenDigit) return std::nullopt;
-  double value = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (error == std::errc::result_out_of_range) value = HUGE_VAL;
-  (void)end;
-  return negative ? -value : value;
+  if (negative) digits.insert(digits.begin(), '-');
+  return Decimal::fromText(digits);
 }
 
-std::string formatNumber(double value) {
-  if (!std::isfinite(value)) return "?";
-  if (value == 0) return "0"; // also for -0
-  if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
-    return std::to_string(static_cast<long long>(value));
-  }
-  char buffer[400]; // fixed notation of the largest double needs 309 digits
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-  if (result.ec != std::errc()) return "?";
-  return std::string(buffer, result.ptr);
-}
+std::string formatNumber(const Decimal &value) { return value.toText(); }
+
+std::string formatNumber(double value) { return Decimal::fromDouble(value).toText(); }
 
 } // namespace fmhost

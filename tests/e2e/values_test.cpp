@@ -69,6 +69,8 @@ TEST_F(Values, EachNativeTypeReachesTextDateDataAndValueParameters) {
                      {"PlinthTestString(\"\")", "null"},
                      {"PlinthTestString(\"a¶b\")", "String:a<LF>b"},
                      {"PlinthTestString(0)", "String:0"},
+                     {"PlinthTestString(0.1 + 0.2)", "String:0.3"},
+                     {"PlinthTestString(12345678901234567890 + 1)", "String:12345678901234567891"},
                      {"PlinthTestString(Date(3;14;2021))", "String:3/14/2021"},
                      {"PlinthTestReader(\"one¶two three\")", "String:one<CR>two three"},
                      {"PlinthTestDate(\"\")", "null"},

@@ -90,7 +90,6 @@ TEST_F(CalculationTest, FailuresAnswerFileMakerErrorCodes) {
       {R"(FieldType("Quillet"; "No::Field"))", error::kFieldMissing},
       {"Char(-1)", error::kCalculation},
       {"Char(70000)", error::kCalculation},
-      {R"(Code("abcd"))", error::kCalculation},
       {"Let(1; 2)", error::kOperandExpected},
       {"Let([x = 1; y = 2; 3)", error::kOperatorExpected},
       {"Let(x = 1; 2) + x", error::kFieldMissing}, // x ends with its Let
@@ -107,6 +106,64 @@ TEST_F(CalculationTest, FailuresAnswerFileMakerErrorCodes) {
   const Text source = Text::fromUtf8("1");
   Data result;
   EXPECT_EQ(fmCall(FM_ExprEnv_Evaluate, handle(&unbound), handle(&source), handle(&result)), error::kNoFileOpen);
+}
+
+TEST_F(CalculationTest, NumbersAreDecimalsAndQuotientsRoundToThePrecision) {
+  const std::string nines(400, '9');
+  const std::string number400 = "GetAsNumber(\"" + nines + "\")";
+  const std::pair<std::string, std::string> cases[] = {
+      {"0.1 + 0.2", "0.3"},
+      {"0.1 + 0.2 = 0.3", "1"},
+      {"0.3 - 0.1 < 0.2", "0"},
+      {"-(0.1 + 0.2)", "-0.3"},
+      {"0.5 - 0.75", "-0.25"},
+      {"1 / 3", "0.3333333333333333"},
+      {"2 / 3", "0.6666666666666667"},
+      {"-2 / 3", "-0.6666666666666667"},
+      {"10 / 4", "2.5"},
+      {"-10 / -4", "2.5"},
+      {"100 / 3", "33.3333333333333333"},
+      {"1 / 3 * 3", "0.9999999999999999"},
+      {"SetPrecision(1 / 3; 20)", "0.33333333333333333333"},
+      {"SetPrecision(2 / 3; 5)", "0.6666666666666667"}, // never fewer than 16 places
+      {"SetPrecision(1 / 3; 400)", "0." + std::string(400, '3')},
+      {"12345678901234567890", "12345678901234567890"},
+      {"12345678901234567890 + 1", "12345678901234567891"},
+      {"-12345678901234567890 * 10", "-123456789012345678900"},
+      {"12345678901234567891 > 12345678901234567890", "1"},
+      {"12345678901234567890 = 12345678901234567891", "0"},
+      {number400 + " - 1", std::string(399, '9') + "8"},
+      {number400 + " = " + nines, "1"},
+      {"2 ^ 64", "18446744073709551616"},
+      {"2 ^ -2", "0.25"},
+      {"(-2) ^ 3", "-8"},
+      {"0.1 ^ 20", "0." + std::string(19, '0') + "1"}, // a whole power is exact
+      {"2 ^ 0.5", "1.4142135623730951"},
+  };
+  for (const auto &[expression, expected] : cases) EXPECT_EQ(text(expression), expected) << expression;
+
+  const std::string tooBig[] = {number400 + " + 1", "10 ^ 400", number400 + " * 10"};
+  for (const std::string &expression : tooBig) {
+    Data result;
+    EXPECT_EQ(evaluate(expression, result), error::kCalculation) << expression;
+  }
+  for (const char *expression : {"(-8) ^ 0.5", "0 ^ -1", "1 / (0.1 - 0.1)"}) {
+    Data result;
+    EXPECT_EQ(evaluate(expression, result), error::kCalculation) << expression;
+  }
+}
+
+TEST_F(CalculationTest, CodeOfALongTextIsExactAndCharTurnsItBack) {
+  const std::string fifty(50, 'A');
+  std::string codes = "65"; // the last A leads without zeros
+  for (int i = 0; i < 49; ++i) codes += "00065";
+  EXPECT_EQ(text("Code(\"" + fifty + "\")"), codes);
+  // Codes of every width and a character above 65535 (two UTF-16 codes) come back.
+  const std::string mixed = "\u00e9t\u00e9 \u20ac 1\U0001F600 The quick brown fox jumps over the dogs!";
+  EXPECT_EQ(text("Length(\"" + mixed + "\")"), "50");
+  EXPECT_EQ(text("Char(Code(\"" + mixed + "\")) = \"" + mixed + "\""), "1");
+  // The last character, "!" (33), leads with 2 digits; 49 groups of 5 follow.
+  EXPECT_EQ(text("Length(Code(\"" + mixed + "\") + 0)"), "247");
 }
 
 TEST_F(CalculationTest, HostileNestingIsAnErrorNotAStackOverflow) {
