@@ -17,7 +17,7 @@ namespace vm {
 namespace {
 
 // What a dynamic archive begins with, little-endian, in every release that makes one.
-constexpr std::array<unsigned char, 4> kDynamicArchiveMagic{0xa8, 0xba, 0x0b, 0xf0};
+constexpr std::array<unsigned char, 4> kDynamicArchiveMagic{0xa8, 0xab, 0x0b, 0xf0};
 
 // Options that show the user has chosen archives of their own; ours would clash.
 constexpr const char *kUserArchiveOptions[] = {"SharedArchiveFile", "Xshare", "ArchiveClassesAtExit",
