@@ -1,7 +1,6 @@
 // Init, idle, preferences and shutdown: FileMaker's lifecycle messages turned
 // into calls of the hosted bridge.
 #include "bridge.h"
-#include "class_data_archive.h"
 #include "fm_calls.h"
 #include "host_state.h"
 #include "log.h"
@@ -139,8 +138,6 @@ intptr_t runInit(FMCallBlock &block) {
                                 static_cast<jlong>(reinterpret_cast<intptr_t>(block.cCurrentEnv)));
   if (vm::exceptionCheck(env)) {
     answer = static_cast<jshort>(kDoNotEnable); // no meaningful answer from a failed call
-  } else if (answer > 0) {
-    vm::beginAfterStartup(env);
   }
   env->PopLocalFrame(nullptr);
   log(" *** INIT finished with result %d\n", static_cast<int>(answer));

@@ -76,16 +76,6 @@ std::string resolveLinks(const std::string &path);
 // Opens for appending in text mode, shared for reading and writing by others.
 FILE *openAppendShared(const std::string &path);
 bool removeFile(const std::string &path);
-// Size and last change of a file, to tell one build of a file from another.
-struct FileStamp {
-  uint64_t size = 0;
-  int64_t modified = 0; // in the system's own unit
-};
-std::optional<FileStamp> fileStamp(const std::string &path);
-// The user's folder for the plug-in's caches (Windows: %LOCALAPPDATA%\Ternwick\Quillet;
-// Linux: $XDG_CACHE_HOME/quillet, else ~/.cache/quillet), created when missing;
-// nothing when there is no such folder and it cannot be made.
-std::optional<std::string> cacheFolder();
 // Current local time in ctime form without the trailing line break.
 std::string localTimeText();
 // Whether a C stream has a usable file descriptor (a console or a file).

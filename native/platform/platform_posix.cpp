@@ -340,34 +340,6 @@ FILE *openAppendShared(const std::string &path) { return std::fopen(path.c_str()
 
 bool removeFile(const std::string &path) { return std::remove(path.c_str()) == 0; }
 
-std::optional<FileStamp> fileStamp(const std::string &path) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) {
-    return std::nullopt;
-  }
-  return FileStamp{static_cast<uint64_t>(info.st_size),
-                   static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
-}
-
-std::optional<std::string> cacheFolder() {
-  std::string base;
-  if (auto xdg = getEnv("XDG_CACHE_HOME"); xdg && !xdg->empty() && xdg->front() == '/') {
-    base = *xdg;
-  } else if (auto home = getEnv("HOME"); home && !home->empty()) {
-    base = *home + "/.cache";
-    createDirectory(base);
-  } else {
-    return std::nullopt;
-  }
-  const std::string folder = base + "/quillet";
-  createDirectory(folder);
-  struct stat info {};
-  if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-    return std::nullopt;
-  }
-  return folder;
-}
-
 std::string localTimeText() {
   std::time_t now = std::time(nullptr);
   std::tm local {};

@@ -254,33 +254,6 @@ bool fileExists(const std::string &path) {
 
 void createDirectory(const std::string &path) { ::CreateDirectoryW(wide(path).c_str(), nullptr); }
 
-std::optional<FileStamp> fileStamp(const std::string &path) {
-  WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!::GetFileAttributesExW(wide(path).c_str(), GetFileExInfoStandard, &data)) {
-    return std::nullopt;
-  }
-  const uint64_t size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-  const uint64_t written =
-      (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
-  return FileStamp{size, static_cast<int64_t>(written)};
-}
-
-std::optional<std::string> cacheFolder() {
-  auto local = getEnv("LOCALAPPDATA");
-  if (!local || local->empty()) {
-    return std::nullopt;
-  }
-  const std::string maker = *local + "\\Ternwick";
-  createDirectory(maker);
-  const std::string folder = maker + "\\Quillet";
-  createDirectory(folder);
-  const DWORD attributes = ::GetFileAttributesW(wide(folder).c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-    return std::nullopt;
-  }
-  return folder;
-}
-
 std::vector<std::string> listFolders(const std::string &path) {
   std::vector<std::string> names;
   WIN32_FIND_DATAW found{};

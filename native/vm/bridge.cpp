@@ -190,6 +190,19 @@ jobject bridgeInstance(JNIEnv *env) {
   if (vm.bridgeInstance != nullptr) {
     return vm.bridgeInstance;
   }
+  // Preferences warm-up.
+  jclass preferences = env->FindClass("java/util/prefs/Preferences");
+  if (!exceptionCheck(env) && preferences != nullptr) {
+    jmethodID userRoot = env->GetStaticMethodID(preferences, "userRoot", "()Ljava/util/prefs/Preferences;");
+    if (!exceptionCheck(env) && userRoot != nullptr) {
+      jobject root = env->CallStaticObjectMethod(preferences, userRoot);
+      exceptionCheck(env);
+      if (root != nullptr) {
+        env->DeleteLocalRef(root);
+      }
+    }
+    env->DeleteLocalRef(preferences);
+  }
   jclass bridge = bridgeClass(env);
   if (bridge == nullptr) {
     return nullptr;

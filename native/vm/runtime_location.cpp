@@ -198,8 +198,6 @@ void locateJavaRuntime(const RuntimeSearchPlaces &places) {
   const RuntimeCandidate &runtime = chosen->candidate;
   VmState &vm = state();
   vm.libDirectory = runtime.home + "lib";
-  vm.runtimeHome = runtime.home;
-  vm.runtimeLibraryPath = runtime.library;
   const std::string binDirectory = runtime.home + "bin";
   const std::string runtimeDirectory = runtime.library.substr(0, runtime.library.rfind(platform::kPathSeparator));
   if (path.empty() || path.back() != listSep) {

@@ -1,6 +1,5 @@
 #include "vm_startup.h"
 
-#include "class_data_archive.h"
 #include "host_state.h"
 #include "log.h"
 #include "vm_options.h"
@@ -79,10 +78,6 @@ void createVM() {
   }
   std::vector<VmOption> options =
       buildVmOptions(markers, host.headless, host.debuggerPort, vm.libDirectory, vm.runtimeMajorVersion);
-  const ArchivePlan archive = classDataArchivePlan(vm.runtimeHome, vm.runtimeLibraryPath, vm.runtimeMajorVersion);
-  for (const std::string &option : archive.options) {
-    options.push_back({option});
-  }
 
   std::vector<JavaVMOption> vmOptions(options.size());
   for (size_t i = 0; i < options.size(); ++i) {
@@ -110,7 +105,6 @@ void createVM() {
     result = create(&created, reinterpret_cast<void **>(&env), &arguments);
     if (result == 0) {
       vm.javaVM = created;
-      vm.archiveToMake = archive.dumpWanted ? archive.archivePath : std::string();
     }
   }
   if (result == 0) {

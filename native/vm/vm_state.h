@@ -19,8 +19,6 @@ struct VmState {
   // Atomic because the first call to look it up may come from any thread.
   std::atomic<void *> createdVMsEntry{nullptr};
   std::string libDirectory;         // the runtime's lib folder, for the VM options
-  std::string runtimeHome;          // the located runtime's folder, ending in a separator
-  std::string runtimeLibraryPath;   // and its library's full path
   int runtimeMajorVersion = 0;      // 0 when it cannot be told
   JavaVM *javaVM = nullptr;
   // Global references made at start-up and let go at shutdown; atomic because
@@ -28,8 +26,6 @@ struct VmState {
   std::atomic<jobject> pluginClassLoader{nullptr}; // kept for the whole process
   std::atomic<jclass> bridgeClass{nullptr};
   std::atomic<jobject> bridgeInstance{nullptr};
-  // The class-data archive this VM was created to make, once started; empty when none.
-  std::string archiveToMake;
 };
 
 VmState &state();

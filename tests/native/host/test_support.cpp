@@ -30,18 +30,9 @@ IsolatedEnvironment::IsolatedEnvironment() {
   ::setenv("TEMP", (root_ + "/temp").c_str(), 1);
   ::unsetenv("FMS_HOME");
   ::unsetenv("com.kivro.didinit");
-  writeFile(root_ + "/no-cache", ""); // a file where the cache folder would be made
-  ::setenv("XDG_CACHE_HOME", (root_ + "/no-cache").c_str(), 1);
   writeRegistry("");
   ::setenv("QUILLET_REGISTRY", (root_ + "/registry").c_str(), 1);
 }
-
-void IsolatedEnvironment::useCacheFolder() const {
-  std::filesystem::create_directories(root_ + "/cache");
-  ::setenv("XDG_CACHE_HOME", (root_ + "/cache").c_str(), 1);
-}
-
-std::string IsolatedEnvironment::pluginCacheFolder() const { return root_ + "/cache/quillet/"; }
 
 IsolatedEnvironment::~IsolatedEnvironment() {
   std::error_code ignored;

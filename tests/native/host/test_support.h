@@ -28,11 +28,6 @@ public:
   // A registry naming the installed JDK, with the marker folder under root()/appdata.
   void useInstalledJava(const std::string &runtimeLib = "") const;
   std::string markerFolder() const { return root_ + TEST_SEP "appdata" TEST_SEP "Ternwick" TEST_SEP; }
-  // The user's cache folder stays unusable unless a test asks for it: every VM
-  // would otherwise make a class-data archive in the background.
-  void useCacheFolder() const;
-  // Where the plug-in keeps its caches once useCacheFolder() was called.
-  std::string pluginCacheFolder() const;
 
 private:
   std::string root_;

@@ -46,17 +46,8 @@ IsolatedEnvironment::IsolatedEnvironment() {
   setEnv("TEMP", root_ + "\\temp");
   unsetEnv("FMS_HOME");
   unsetEnv("com.kivro.didinit");
-  writeFile(root_ + "\\no-cache", ""); // a file where the cache folder would be made
-  setEnv("LOCALAPPDATA", root_ + "\\no-cache");
   writeRegistry("");
 }
-
-void IsolatedEnvironment::useCacheFolder() const {
-  std::filesystem::create_directories(root_ + "\\cache");
-  setEnv("LOCALAPPDATA", root_ + "\\cache");
-}
-
-std::string IsolatedEnvironment::pluginCacheFolder() const { return root_ + "\\cache\\Ternwick\\Quillet\\"; }
 
 IsolatedEnvironment::~IsolatedEnvironment() {
   std::error_code ignored;

@@ -3,7 +3,6 @@ package com.kivro.plinth;
 import com.kivro.plinth.functions.FunctionRegistry;
 import com.kivro.plinth.functions.PluginFunction;
 import com.kivro.plinth.gui.GuiTaskRunner;
-import com.kivro.plinth.startup.AfterStartup;
 import com.kivro.plinth.types.FMData;
 import com.kivro.plinth.types.FMText;
 import com.kivro.plinth.types.FMType;
@@ -88,7 +87,6 @@ final class FunctionCalls {
             }
             fileMaker.whenIdle(host::clearMemory);
         }
-        AfterStartup.callAnswered();
         if (log.isLoggable(Level.FINE)) {
             log.fine("Plugin function completed in " + (System.currentTimeMillis() - start) + " milliseconds");
         }

@@ -11,7 +11,6 @@ import com.kivro.plinth.gui.GuiTaskRunner;
 import com.kivro.plinth.gui.LookAndFeelSetup;
 import com.kivro.plinth.gui.WindowNatives;
 import com.kivro.plinth.logging.HostedLogging;
-import com.kivro.plinth.startup.AfterStartup;
 import java.awt.Frame;
 import java.awt.GraphicsEnvironment;
 import java.io.File;
@@ -110,14 +109,6 @@ public class PluginBridge {
     public static PluginBridge sharedInstance(String bundlePathString, String bridgeVersion, short applicationType,
             String logpath) {
         return BridgeStartup.sharedInstance(bundlePathString, bridgeVersion, applicationType, logpath);
-    }
-
-    /**
-     * Called by the host once init has answered: what start-up need not wait for runs after
-     * the first call, with the class-data archive to make (null or empty for none).
-     */
-    public static void afterStartup(String archivePath) {
-        AfterStartup.begin(archivePath);
     }
 
     static void clearSharedInstance() {

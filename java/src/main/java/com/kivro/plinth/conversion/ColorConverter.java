@@ -12,33 +12,26 @@ import java.util.regex.Pattern;
 
 /** Colours as a FileMaker user writes them: a code (#FF0000, 16711680), rgb(255, 0, 0) or a name. */
 public final class ColorConverter implements Converter {
+    private static final Map<String, Color> NAMES = Map.ofEntries(Map.entry("BLACK", Color.BLACK),
+            Map.entry("BLUE", Color.BLUE), Map.entry("CYAN", Color.CYAN), Map.entry("DARK_GRAY", Color.DARK_GRAY),
+            Map.entry("GRAY", Color.GRAY), Map.entry("GREEN", Color.GREEN), Map.entry("LIGHT_GRAY", Color.LIGHT_GRAY),
+            Map.entry("MAGENTA", Color.MAGENTA), Map.entry("ORANGE", Color.ORANGE), Map.entry("PINK", Color.PINK),
+            Map.entry("RED", Color.RED), Map.entry("WHITE", Color.WHITE), Map.entry("YELLOW", Color.YELLOW));
     /** A number of rgb(...) with what would change its meaning: a minus or point before, a fraction or % after. */
     private static final Pattern RGB_PART = Pattern.compile("([-.])?([0-9]+)(\\.[0-9]*)?(%)?");
 
-    /**
-     * The names and the accepted forms, made when a colour is first read: the colours bring the
-     * toolkit's classes, which a plug-in start must not wait for.
-     */
-    private static final class Names {
-        private static final Map<String, Color> NAMES = Map.ofEntries(Map.entry("BLACK", Color.BLACK),
-                Map.entry("BLUE", Color.BLUE), Map.entry("CYAN", Color.CYAN), Map.entry("DARK_GRAY", Color.DARK_GRAY),
-                Map.entry("GRAY", Color.GRAY), Map.entry("GREEN", Color.GREEN), Map.entry("LIGHT_GRAY", Color.LIGHT_GRAY),
-                Map.entry("MAGENTA", Color.MAGENTA), Map.entry("ORANGE", Color.ORANGE), Map.entry("PINK", Color.PINK),
-                Map.entry("RED", Color.RED), Map.entry("WHITE", Color.WHITE), Map.entry("YELLOW", Color.YELLOW));
-
-        private static final String ACCEPTED = "A colour is written as a code such as #FF0000 or #F00, a number from 0 to"
-                + " 16777215, rgb(255, 0, 0), or a name: " + String.join(", ",
-                        NAMES.keySet().stream().sorted().map(name -> name.toLowerCase(Locale.ROOT)).toList()) + ".";
-    }
+    private static final String ACCEPTED = "A colour is written as a code such as #FF0000 or #F00, a number from 0 to"
+            + " 16777215, rgb(255, 0, 0), or a name: " + String.join(", ",
+                    NAMES.keySet().stream().sorted().map(name -> name.toLowerCase(Locale.ROOT)).toList()) + ".";
 
     @Override
     public String acceptedForms() {
-        return Names.ACCEPTED;
+        return ACCEPTED;
     }
 
     @Override
     public boolean canConvertTo(Class<?> type) {
-        return type.getName().equals("java.awt.Color"); // by name: the class itself would bring the toolkit
+        return type == Color.class;
     }
 
     @Override
@@ -60,7 +53,7 @@ public final class ColorConverter implements Converter {
         if (text.toLowerCase(Locale.ROOT).startsWith("rgb")) {
             return rgb(text);
         }
-        Color named = Names.NAMES.get(text.toUpperCase(Locale.ROOT));
+        Color named = NAMES.get(text.toUpperCase(Locale.ROOT));
         if (named == null) {
             throw new IllegalArgumentException("Unable to convert '" + text + "' to a Color");
         }
